@@ -1,0 +1,22 @@
+#include "ProcessLimits.h"
+
+#include <csignal>
+
+namespace testfiles {
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &m_saved);
+    rlimit limited = m_saved;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_savedHandler);
+}
+
+} // namespace testfiles
