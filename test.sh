@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 ensure_packages "${MORVANE_PACKAGES_RUN[@]}" "${MORVANE_PACKAGES_TEST[@]}"
+[ "${MORVANE_BENCH:-OFF}" = ON ] && ensure_packages "${MORVANE_PACKAGES_BENCH[@]}"
 ensure_locale de_DE.UTF-8
 jobs=$(nproc)
 # Optimised builds with line tables only: a failure's stack still names files and lines, and the

@@ -17,6 +17,9 @@
 #   - peak memory (VmHWM) after the first listing, after the re-lists of "&Search Subfolders",
 #     after every re-list and after the grid fill.
 # Rounds interleave the programs; times and pauses are medians of the rounds, peaks the highest.
+# Times are seconds with two decimals. A round in which the program did no work at all after the
+# key (0 s: the key reached nothing) measured nothing: it is left out of the median and counted
+# beside it ("(1 of 3: none)"), and a row no round measured says "nothing measured".
 #
 # usage: bench/visible_lists.sh [--build DIR] [--vexlo FILE] [--before FILE] [--rounds N]
 #                               [--display :N] [COUNT]
@@ -26,6 +29,8 @@
 #   --display :N   the virtual display to use (:71)
 #   COUNT          files in the folder (100000)
 set -euo pipefail
+# Figures are read and printed with a decimal point whatever the user's language.
+export LC_NUMERIC=C
 
 build=build/release
 vexlo=""
@@ -40,7 +45,7 @@ while [ $# -gt 0 ]; do
     --before) before=$(realpath "$2"); shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
-    -h | --help) sed -n '2,27p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,30p' "$0"; exit 0 ;;
     *) count=$1; shift ;;
     esac
 done
@@ -247,6 +252,19 @@ pause_median() {
             printf o ? ">= %d (no answer)\n" : "%d\n", m
         }'
 }
+# The median of times in seconds, printed with two decimals. A time of 0.000 means the probe saw no
+# work at all after its key (the key reached no control, or the program had nothing to do): such a
+# round is no figure, so it is left out of the median and counted instead; "nothing measured"
+# when no round measured anything.
+seconds_median() {
+    sort -g | awk '{ if ($1 + 0 > 0) v[++n] = $1 + 0; else zero++ }
+        END {
+            if (n == 0) { print zero ? "nothing measured" : "-"; exit }
+            m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+            if (zero) printf "%.2f (%d of %d: none)\n", m, zero, n + zero
+            else printf "%.2f\n", m
+        }'
+}
 highest() { sort -g | tail -1; }
 value() { awk -v n="$1" -v k="$2" '$1 == n && $2 == k { print $3 }' "$work/results"; }
 
@@ -260,17 +278,24 @@ row() {
     for p in "${programs[@]}"; do printf '%20s' "$(value "$p" "$key" | $how)"; done
     echo
 }
-row "first listing at start-up (s)" first median
-row "ls -l of the folder (s)" ls median
+row "first listing at start-up (s)" first seconds_median
+row "ls -l of the folder (s)" ls seconds_median
 cases=(off "subfolders off" on "subfolders on" folder "folder chosen in the tree" type_files "type filter to All Files"
     type_all "type filter back to *.*" name_typed "name filter typed" name_cleared "name filter emptied")
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
-    row "re-list, ${cases[i + 1]} (s)" "relist_${cases[i]}" median
+    row "re-list, ${cases[i + 1]} (s)" "relist_${cases[i]}" seconds_median
 done
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
     printf '%-40s' "  / ls -l, ${cases[i + 1]}"
     for p in "${programs[@]}"; do
-        printf '%20s' "$(echo "scale=2; $(value "$p" "relist_${cases[i]}" | median) / $(value "$p" ls | median)" | bc -l)"
+        t=$(value "$p" "relist_${cases[i]}" | seconds_median)
+        l=$(value "$p" ls | seconds_median)
+        # A share of a figure that measured nothing is no figure either.
+        if [[ "$t" =~ ^[0-9.]+$ && "$l" =~ ^[0-9.]+$ ]] && [ "$(echo "$l > 0" | bc -l)" = 1 ]; then
+            printf '%20s' "$(printf '%.2f' "$(echo "$t / $l" | bc -l)")"
+        else
+            printf '%20s' "-"
+        fi
     done
     echo
 done

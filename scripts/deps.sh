@@ -9,6 +9,10 @@ MORVANE_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang
   xvfb xauth openbox xdotool x11-utils libimage-exiftool-perl libmp3-tag-perl
   golang-github-rwcarlsen-goexif-dev golang-github-hjfreyer-taglib-go-dev python3-mutagen eyed3 locales
   libxdamage-dev libxtst-dev)
+# MORVANE_PACKAGES_BENCH: what the benchmark scripts call on top (/usr/bin/time for peak memory,
+# perl rename to time against, bc for the scripts' arithmetic), installed when the benchmarks are
+# built.
+MORVANE_PACKAGES_BENCH=(time rename bc)
 
 ensure_packages() {
   local missing=() pkg
