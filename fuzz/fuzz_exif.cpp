@@ -1,4 +1,6 @@
-// Any bytes as the head of a picture file: the EXIF reader must finish without a fault.
+// Any bytes as the head of a picture file: the EXIF reader must finish without a fault, and its
+// lines must be text: no lone surrogate, which in a name stands for a raw byte.
+#include "CodePoints.h"
 #include "VbError.h"
 #include "clsEXIF.h"
 
@@ -6,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -13,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     exif.parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     QStringList lines;
     exif.ListInfo(lines);
+    for (const QString &line : lines) {
+        if (chars::AsText(line) != line)
+            std::abort();
+    }
     QString text;
     for (const metadata::ExifEntry &e : exif.Entries()) {
         try {

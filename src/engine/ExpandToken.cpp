@@ -1,6 +1,7 @@
 #include "ExpandToken.h"
 
 #include "Clock.h"
+#include "CodePoints.h"
 #include "Counters.h"
 #include "Functions.h"
 #include "MetadataSource.h"
@@ -193,15 +194,28 @@ QString localized(QString s)
     return s;
 }
 
-// Tag text on its way into a name: without control characters (U+0000 to U+001F, U+007F and
-// U+0080 to U+009F), so a line break or tab inside a picture's or song's tag, or a Latin-1 tag's
-// "next line" byte 0x85, never reaches a file name.
-QString withoutControlCharacters(QString s)
+// Whether a character of tag text is left out of a name: the control characters (U+0000 to
+// U+001F, U+007F and U+0080 to U+009F), so a line break or tab inside a picture's or song's tag,
+// or a Latin-1 tag's "next line" byte 0x85, never reaches a file name; and the invisible
+// characters that change how a name is shown: the direction marks, embeddings, overrides and
+// isolates (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069; with U+202E a title
+// "a", U+202E, "gpj.exe" would show as "aexe.jpg"), the line and paragraph separators (U+2028,
+// U+2029) and U+FEFF. The joiners U+200C and U+200D stay: emoji sequences and several scripts
+// need them.
+bool leftOutOfNames(char16_t u)
 {
-    s.removeIf([](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x20 || (u >= 0x7F && u < 0xA0);
-    });
+    return u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x061C || u == 0x200E || u == 0x200F
+        || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x2028
+        || u == 0x2029 || u == 0xFEFF;
+}
+
+// Tag text on its way into a name: text (a lone surrogate, which in a name stands for a byte
+// that is not UTF-8, is U+FFFD here, whichever reader made it) without the characters above.
+// Only tag text goes through this; what the user typed into a field is used as typed.
+QString tagTextForName(const QString &tagText)
+{
+    QString s = chars::AsText(tagText);
+    s.removeIf([](QChar c) { return leftOutOfNames(c.unicode()); });
     return s;
 }
 
@@ -240,7 +254,7 @@ TokenValue musicValue(const ActionCall &call, const QString &field)
         const MetadataSource &source = call.engine.metadata;
         QString value;
         switch (w.kind) {
-        case Id3Kind::Text: value = withoutControlCharacters(source.musicText(w.field)); break;
+        case Id3Kind::Text: value = tagTextForName(source.musicText(w.field)); break;
         case Id3Kind::Number: value = doubleText(source.musicNumber(w.field)); break;
         case Id3Kind::WholeNumber:
             value = QString::number(vb::CLng(source.musicNumber(w.field)).value());
@@ -339,7 +353,7 @@ QString GetExifTokenValue(const QStringList &exifLines, const QString &field,
         const QString prefix = field.mid(6) + QLatin1String(": ");
         for (const QString &line : exifLines) {
             if (line.startsWith(prefix))
-                return withoutControlCharacters(line.mid(prefix.size()));
+                return tagTextForName(line.mid(prefix.size()));
         }
         return {};
     }

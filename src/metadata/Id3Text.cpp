@@ -1,6 +1,9 @@
 #include "Id3Text.h"
 
+#include "CodePoints.h"
 #include "UTF8Decode.h"
+
+#include <utility>
 
 namespace metadata::id3text {
 
@@ -49,7 +52,7 @@ QString decodeUtf16WithMarks(const QByteArray &bytes)
         out.append(QChar(char16_t(littleEndian ? a | (b << 8) : (a << 8) | b)));
         pos += 2;
     }
-    return out;
+    return chars::AsText(std::move(out));
 }
 
 QString decodeUtf16BigEndian(const QByteArray &bytes)
@@ -58,7 +61,7 @@ QString decodeUtf16BigEndian(const QByteArray &bytes)
     out.reserve(bytes.size() / 2);
     for (qsizetype pos = 0; pos + 1 < bytes.size(); pos += 2)
         out.append(QChar(char16_t((byteAt(bytes, pos) << 8) | byteAt(bytes, pos + 1))));
-    return out;
+    return chars::AsText(std::move(out));
 }
 
 bool hasEncodingByte(const QByteArray &content, int revision)

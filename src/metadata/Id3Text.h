@@ -2,7 +2,8 @@
 /**
  * Text inside ID3v2 frames: resynchronisation and the four text encodings (0 ISO-8859-1,
  * 1 UTF-16 with byte-order marks, 2 UTF-16 big-endian, 3 UTF-8). Bytes outside a decoded
- * encoding stand for the characters of the same code (ISO-8859-1).
+ * encoding stand for the characters of the same code (ISO-8859-1). A surrogate of UTF-16 text
+ * that is not half of a pair decodes as U+FFFD, as an encoded surrogate does in UTF-8.
  */
 #include <QByteArray>
 #include <QString>

@@ -126,6 +126,25 @@ std::u32string ToChars(QStringView text)
     return out;
 }
 
+QString AsText(QString text)
+{
+    const qsizetype n = text.size();
+    QChar *units = nullptr; // detached only when something is replaced
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (isHigh(u) && i + 1 < n && isLow(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        if (!isHigh(u) && !isLow(u))
+            continue;
+        if (!units)
+            units = text.data();
+        units[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
+}
+
 QString FromChar(char32_t c)
 {
     if (QChar::requiresSurrogates(c)) {

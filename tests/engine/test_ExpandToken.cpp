@@ -418,6 +418,52 @@ TEST_F(Tokens, TagTextLosesItsControlCharacters)
     EXPECT_EQ(value(QStringLiteral("$MP3_ID3_Artist")), QString::fromUtf8("Bj\xC3\xB6rk \xC2\xA0!"));
 }
 
+// Invisible characters that change how a name is shown go from tag text as the controls do: the
+// direction marks, embeddings, overrides and isolates, the line and paragraph separators, U+FEFF
+// anywhere. The joiners U+200C and U+200D stay. A lone surrogate, which in a name would stand for
+// a raw byte (U+DC85 for 0x85), is U+FFFD whichever reader made the text. What the user typed
+// into the field is used as typed.
+TEST_F(Tokens, TagTextLosesDirectionAndLineControlsAndLoneSurrogates)
+{
+    const QString controls = QStringLiteral("\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068"
+                                            "\u2069\u061C\u2028\u2029\uFEFF");
+    const QChar lowDC85(char16_t(0xDC85));
+    const QChar high(char16_t(0xD83D));
+    const QChar bad = QChar::ReplacementCharacter;
+    struct Case {
+        const char *name;
+        QString tagText;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"override", QStringLiteral("a\u202Egpj.exe"), QStringLiteral("agpj.exe")},
+        {"every control", QStringLiteral("\uFEFFa") + controls + QStringLiteral("b\uFEFF"), QStringLiteral("ab")},
+        {"joiners stay", QStringLiteral("\u0645\u200C\u06CC \U0001F468\u200D\U0001F469"),
+         QStringLiteral("\u0645\u200C\u06CC \U0001F468\u200D\U0001F469")},
+        {"lone low", QStringLiteral("a") + lowDC85 + QStringLiteral("b"), QStringLiteral("a") + bad + QStringLiteral("b")},
+        {"lone high at the end", QStringLiteral("a") + high, QStringLiteral("a") + bad},
+        {"high before a letter", QString(high) + QStringLiteral("b"), QString(bad) + QStringLiteral("b")},
+    };
+    const QString file = QStringLiteral("/data/song.mp3");
+    f.metadata.setMusicFile(file);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        row.Type = QStringLiteral("JPEG Image");
+        f.engine.run.ExifLines = QStringList{QStringLiteral("Make: ") + c.tagText, QStringLiteral("Model: B")};
+        EXPECT_EQ(value(QStringLiteral("$Exif_Make")), c.expected);
+        f.engine.run.CurrentExtension = QStringLiteral(".mp3");
+        f.metadata.texts[{file, Id3Field::Title}] = c.tagText;
+        EXPECT_EQ(value(QStringLiteral("$MP3_ID3_Title")), c.expected);
+    }
+    // Nothing but controls: the name is kept, as for an empty tag.
+    f.metadata.texts[{file, Id3Field::Title}] = controls;
+    EXPECT_EQ(value(QStringLiteral("$MP3_ID3_Title")), QStringLiteral("<KeepName>"));
+
+    // Typed text keeps every character the user put there.
+    const QString typed = QStringLiteral("a\u202Eb\u200Fc\u2028d");
+    EXPECT_EQ(value(typed), typed);
+}
+
 TEST_F(Tokens, PictureDateThatIsNoDateFails)
 {
     row.Type = QStringLiteral("JPEG Image");

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Execute.h"
 #include "MediaMetadataSource.h"
+#include "PathCodec.h"
 #include "Preview.h"
 #include "PreviewTable.h"
 #include "RandomSource.h"
@@ -18,8 +19,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 using metadata::MediaMetadataSource;
 
@@ -57,6 +62,63 @@ struct PreviewFixture {
         return out;
     }
 };
+
+// The rename log goes to a folder of the test's own while it runs.
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString &path)
+        : m_old(qgetenv("VEXLO_HOME")), m_had(qEnvironmentVariableIsSet("VEXLO_HOME"))
+    {
+        qputenv("VEXLO_HOME", QFile::encodeName(path));
+    }
+    ~ScopedHome()
+    {
+        if (m_had)
+            qputenv("VEXLO_HOME", m_old);
+        else
+            qunsetenv("VEXLO_HOME");
+    }
+    ScopedHome(const ScopedHome &) = delete;
+    ScopedHome &operator=(const ScopedHome &) = delete;
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+// The names in a folder as the system has them, sorted.
+std::vector<QByteArray> namesOnDisk(const QString &folder)
+{
+    std::vector<QByteArray> names;
+    DIR *dir = ::opendir(pathcodec::encode(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *d = ::readdir(dir)) {
+        const QByteArray name(d->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A name's bytes that are not strict UTF-8, or that hold a C1 control (U+0080 to U+009F) or a
+// surrogate: empty when the name is clean.
+QString faultOfName(const QByteArray &name)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(name);
+    if (utf8.hasError())
+        return QStringLiteral("not UTF-8");
+    for (QChar c : text) {
+        if ((c.unicode() >= 0x80 && c.unicode() < 0xA0) || c.isSurrogate())
+            return QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+    }
+    return {};
+}
+
+std::string hex(const QByteArray &b) { return b.toHex(' ').toStdString(); }
 
 } // namespace
 
@@ -271,6 +333,135 @@ TEST(MediaMetadataSource, TagTextLosesItsC1ControlsOnTheWayIntoANewName)
         qputenv("VEXLO_HOME", oldHome);
     else
         qunsetenv("VEXLO_HOME");
+}
+
+// UTF-16 tag text (every revision; encoding 1 with a little- or big-endian mark, and encoding 2)
+// whose surrogates are not in pairs. A lone U+DC80 to U+DCFF would stand for a raw byte of a name:
+// U+DC85 for the C1 control 0x85, U+DCC0 U+DCAF for bytes that are no UTF-8, U+DCC3 U+DCA9 for
+// the bytes of e-acute, a name other than the one previewed. Every name that reaches the disk is
+// strict UTF-8 without C1 controls, and is the name the preview showed.
+TEST(MediaMetadataSource, LoneSurrogatesInTagTextNeverBecomeRawBytesOfANewName)
+{
+    testfiles::TempDir dir;
+    QTemporaryDir home;
+    ScopedHome scopedHome(home.path());
+
+    const std::vector<std::vector<char16_t>> inputs = {
+        {u't', 0xDC85, u'x'},
+        {u't', 0xDC9B},
+        {u't', 0xDCC0, 0xDCAF},
+        {u't', 0xDCC3, 0xDCA9},
+        {u't', 0xD83C},           // a high surrogate at the end
+        {u't', 0xD83C, u'b'},     // a high surrogate before a letter
+    };
+    struct Variant {
+        int revision;
+        int encoding;
+        bool bigEndianMark;
+    };
+    std::vector<Variant> variants;
+    for (int revision : {2, 3, 4}) {
+        variants.push_back({revision, 1, false});
+        variants.push_back({revision, 1, true});
+        // Encoding 2 is UTF-16 big-endian from revision 4 on; before it, its content is bytes.
+        variants.push_back({revision, 2, false});
+    }
+
+    PreviewFixture f;
+    int n = 0;
+    for (const Variant &v : variants) {
+        for (const std::vector<char16_t> &units : inputs) {
+            const QString title = QString::fromUtf16(units.data(), qsizetype(units.size()));
+            const QByteArray id = v.revision == 2 ? "TT2" : "TIT2";
+            const QString file = dir.filePath(QStringLiteral("s%1.mp3").arg(n++));
+            testfiles::writeFile(file,
+                bytes::tag(v.revision, bytes::frame(v.revision, id, bytes::encodedText(v.encoding, title, v.bigEndianMark)))
+                    + bytes::mpeg1Layer3Frame());
+            f.addFile(file);
+        }
+    }
+    f.settings.SuffixSource = QStringLiteral("$MP3_ID3_Title");
+    const QStringList previews = f.preview({QStringLiteral("Suffix")});
+    ASSERT_EQ(previews.size(), n);
+    std::vector<QByteArray> expected;
+    size_t changed = 0;
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        // Encoding 2 below revision 4 leaves the bytes "\x02\0t...", cut at the NUL: no title.
+        changed += previews[i] != QStringLiteral("s%1.mp3").arg(i);
+        EXPECT_FALSE(pathcodec::hasRawBytes(previews[i]));
+        EXPECT_EQ(faultOfName(pathcodec::encode(previews[i])), QString());
+        expected.push_back(pathcodec::encode(previews[i]));
+    }
+    // Revisions 3 and 4 in encoding 1, and revision 4 in encoding 2, decode "t" and U+FFFD for
+    // each lone surrogate.
+    const QChar bad = QChar::ReplacementCharacter;
+    EXPECT_EQ(previews[0], QString("s0t") + bad + "x.mp3");
+    EXPECT_EQ(previews[3 * 6 + 3], QString("s21t") + bad + bad + ".mp3");
+    EXPECT_EQ(previews[8 * 6 + 2], QString("s50t") + bad + bad + ".mp3");
+
+    const engine::RenameRunResult result = engine::cmdExecute_Click(f.engine, f.grid);
+    EXPECT_EQ(changed, size_t(n - 2 * 6));
+    EXPECT_EQ(result.renamed, changed);
+    EXPECT_EQ(result.failed, 0u);
+    std::sort(expected.begin(), expected.end());
+    const std::vector<QByteArray> onDisk = namesOnDisk(dir.path());
+    EXPECT_EQ(onDisk, expected);
+    for (const QByteArray &name : onDisk)
+        EXPECT_EQ(faultOfName(name), QString()) << hex(name);
+}
+
+// Invisible characters that change how a name is shown, or break it into lines, leave tag text
+// on its way into a name: the direction marks, embeddings, overrides and isolates, the line and
+// paragraph separators and U+FEFF. A title "a", U+202E, "gpj.exe" would otherwise make a file
+// shown as "aexe.jpg". The joiners U+200C and U+200D stay (the family emoji is three people
+// joined by U+200D). From ID3 text in each encoding that can hold them and from EXIF text; in the
+// preview and on disk.
+TEST(MediaMetadataSource, TagTextLosesDirectionAndLineControlsOnTheWayIntoANewName)
+{
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    ScopedHome scopedHome(home.path());
+
+    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString tagText = QStringLiteral("a\u202Egpj.exe") + QStringLiteral("\u200E\u200F\u202A\u202B\u202C\u202D")
+        + QStringLiteral("\u2066\u2067\u2068\u2069\u061C\u2028\u2029\uFEFF") + family
+        + QStringLiteral("\u0645\u200C\u06CC");
+    const QString kept = QStringLiteral("agpj.exe") + family + QStringLiteral("\u0645\u200C\u06CC");
+
+    struct Song {
+        int revision;
+        int encoding;
+        bool bigEndianMark;
+    } songs[] = {{2, 1, false}, {3, 1, true}, {4, 1, false}, {4, 1, true}, {4, 2, false}, {4, 3, false}};
+    PreviewFixture f;
+    QStringList expected;
+    int n = 0;
+    for (const Song &s : songs) {
+        const QString name = QStringLiteral("s%1.mp3").arg(n++);
+        testfiles::writeFile(dir.filePath(name),
+            bytes::tag(s.revision, bytes::frame(s.revision, s.revision == 2 ? "TT2" : "TIT2",
+                                                bytes::encodedText(s.encoding, tagText, s.bigEndianMark)))
+                + bytes::mpeg1Layer3Frame());
+        f.addFile(dir.filePath(name));
+        expected << QStringLiteral("s%1").arg(n - 1) + kept + QStringLiteral(".mp3"); // a suffix
+    }
+    bytes::ExifBuilder picture(true);
+    picture.ascii(bytes::Ifd::Zero, 271, tagText.toUtf8()).ascii(bytes::Ifd::Zero, 272, "EOS 5D");
+    testfiles::writeFile(dir.filePath("pic.jpg"), picture.jpeg());
+    f.addFile(dir.filePath("pic.jpg"));
+    expected << kept + QStringLiteral("pic.jpg");
+
+    f.settings.PrefixSource = QStringLiteral("$Exif_Make");
+    f.settings.SuffixSource = QStringLiteral("$MP3_ID3_Title");
+    EXPECT_EQ(f.preview({QStringLiteral("Prefix"), QStringLiteral("Suffix")}), expected);
+
+    const engine::RenameRunResult result = engine::cmdExecute_Click(f.engine, f.grid);
+    EXPECT_EQ(result.renamed, size_t(n + 1));
+    QStringList onDisk = QDir(dir.path()).entryList(QDir::Files);
+    onDisk.sort();
+    expected.sort();
+    EXPECT_EQ(onDisk, expected);
 }
 
 TEST(MediaMetadataSource, PrefixWithTheCameraModelOverSamplePictures)

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using bytes::encodedText;
@@ -104,6 +105,65 @@ TEST(clsID3, TitleInEveryRevisionAndEncoding)
         EXPECT_EQ(id3.ID3RevisionV2(), c.revision);
         EXPECT_EQ(id3.Title(), c.expected);
     }
+}
+
+// UTF-16 text (encoding 1 with either mark, encoding 2) whose surrogates are not in pairs: each
+// lone one is an invalid character, U+FFFD, as an encoded surrogate is in UTF-8. U+DC80 to U+DCFF
+// in particular never come through: in a name they stand for bytes that are not UTF-8. A pair,
+// also one split by a mark, is the character it makes.
+TEST(clsID3, LoneSurrogatesInUtf16TextAreInvalidCharacters)
+{
+    const QChar bad = QChar::ReplacementCharacter;
+    const QString note = QString::fromUtf8("\xF0\x9F\x8E\xB5");
+    struct Input {
+        const char *name;
+        std::vector<char16_t> units;
+        QString expected;
+    };
+    const Input inputs[] = {
+        {"low DC85 (the byte 0x85)", {u'a', 0xDC85, u'b'}, QString("a") + bad + "b"},
+        {"low DC9B (the byte 0x9B)", {u'a', 0xDC9B}, QString("a") + bad},
+        {"lows DCC0 DCAF (invalid UTF-8)", {0xDCC0, 0xDCAF, u'.'}, QString(bad) + bad + "."},
+        {"lows DCC3 DCA9 (the bytes of e-acute)", {u'x', 0xDCC3, 0xDCA9}, QString("x") + bad + bad},
+        {"high at the end", {u'a', 0xD83C}, QString("a") + bad},
+        {"high before a letter", {0xD83C, u'b'}, QString(bad) + "b"},
+        {"high before a high", {0xD83C, 0xD83C, 0xDFB5}, QString(bad) + note},
+        {"low before a high", {0xDFB5, 0xD83C}, QString(bad) + bad},
+        {"a pair", {0xD83C, 0xDFB5}, note},
+    };
+    struct Variant {
+        const char *name;
+        int revision;
+        int encoding;
+        bool bigEndianMark;
+    };
+    const Variant variants[] = {
+        {"2.2 utf-16 LE mark", 2, 1, false}, {"2.2 utf-16 BE mark", 2, 1, true},
+        {"2.3 utf-16 LE mark", 3, 1, false}, {"2.3 utf-16 BE mark", 3, 1, true},
+        {"2.4 utf-16 LE mark", 4, 1, false}, {"2.4 utf-16 BE mark", 4, 1, true},
+        {"2.4 utf-16 BE", 4, 2, false},
+    };
+    for (const Variant &v : variants) {
+        for (const Input &in : inputs) {
+            SCOPED_TRACE(std::string(v.name) + ", " + in.name);
+            const QString text = QString::fromUtf16(in.units.data(), qsizetype(in.units.size()));
+            const QByteArray content = encodedText(v.encoding, text, v.bigEndianMark);
+            const QByteArray id = v.revision == 2 ? "TT2" : "TIT2";
+            EXPECT_EQ(read(tag(v.revision, frame(v.revision, id, content))).Title(), in.expected);
+            // A comment frame decodes its text the same way.
+            const QByteArray comment = content.left(1) + "eng" + QByteArray(2, '\0') + content.mid(1);
+            EXPECT_EQ(read(tag(v.revision, frame(v.revision, v.revision == 2 ? "COM" : "COMM", comment)))
+                          .Comments(),
+                in.expected);
+        }
+    }
+    // A pair split by marks of both byte orders is still the character it makes; a lone low
+    // after a mark is not.
+    EXPECT_EQ(read(tag(3, frame(3, "TIT2", bytes::u8({1, 0xFF, 0xFE, 0x3C, 0xD8, 0xFE, 0xFF, 0xDF, 0xB5}))))
+                  .Title(),
+        note);
+    EXPECT_EQ(read(tag(3, frame(3, "TIT2", bytes::u8({1, 'A', 0xFE, 0xFF, 0xDC, 0x85})))).Title(),
+        QString("A") + bad);
 }
 
 TEST(clsID3, EveryFrameReachesItsField)

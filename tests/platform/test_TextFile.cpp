@@ -48,6 +48,38 @@ TEST(TextFile, ReadsEveryLineEndAndWindows1252)
     EXPECT_EQ(textfile::readLines(tmp.filePath("missing"), none).number, vb::FileNotFound);
 }
 
+// The program's files (replace lists, rename settings, the EXIF value file) and EXIF text are
+// read through decode(): an encoded surrogate is no UTF-8, so such bytes are read as
+// Windows-1252, never as a lone surrogate that would stand for a raw byte of a name. A real pair
+// (an emoji) is the character it makes.
+TEST(TextFile, TextHoldsNoLoneSurrogate)
+{
+    QTemporaryDir tmp;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"U+DC85", "a\xED\xB2\x85" "b", QStringLiteral("a\u00ED\u00B2\u2026b")},
+        {"U+DC9B", "\xED\xB2\x9B", QStringLiteral("\u00ED\u00B2\u203A")},
+        {"U+D83C alone", "\xED\xA0\xBC.", QStringLiteral("\u00ED\u00A0\u00BC.")},
+        {"pair encoded as two surrogates", "\xED\xA0\xBC\xED\xBE\xB5",
+         QStringLiteral("\u00ED\u00A0\u00BC\u00ED\u00BE\u00B5")},
+        {"overlong surrogate", "\xF0\x8D\xB2\x85", QStringLiteral("\u00F0\u008D\u00B2\u2026")},
+        {"emoji", "\xF0\x9F\x8E\xB5", QStringLiteral("\U0001F3B5")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(textfile::decode(c.bytes), c.expected);
+        EXPECT_EQ(textfile::decodeLine(c.bytes), c.expected);
+        const QString path = tmp.filePath(QString::fromLatin1(c.name));
+        testfiles::writeFile(path, c.bytes);
+        QStringList lines;
+        ASSERT_TRUE(textfile::readLines(path, lines));
+        EXPECT_EQ(lines, QStringList{c.expected});
+    }
+}
+
 // What is no program file is refused at once, never waited on nor read whole: a FIFO, a device,
 // a folder, a file larger than the reader's limit. A file at the limit is read.
 TEST(TextFile, OnlyRegularFilesWithinTheLimitAreRead)
