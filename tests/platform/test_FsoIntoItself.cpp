@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -46,15 +47,22 @@ int codeOf(const vb::Status &st)
 // The exit code of a child that could not set up what its case needs (a mount of its own).
 constexpr int NoMount = 120;
 
+// The exit code of a child whose step ran out of memory.
+constexpr int OutOfMemory = 121;
+
 // Runs `step` in a child that may map 256 MB more than the test program and is killed after a
-// minute: the child's exit code, or nothing when it ran into a limit (killed, or ended by
-// std::bad_alloc).
+// minute: the child's exit code (OutOfMemory when the step ran out of memory), or nothing when it
+// was killed.
 std::optional<int> bounded(const std::function<int()> &step)
 {
     return testfiles::runInChild(
         [&] {
             testfiles::AddressSpaceLimit memory(256 << 20);
-            return step();
+            try {
+                return step();
+            } catch (const std::bad_alloc &) {
+                return OutOfMemory;
+            }
         },
         std::chrono::seconds(60));
 }
@@ -95,7 +103,8 @@ TEST(FsoIntoItself, ThroughALinkIsRefusedAndLeavesNothing)
                 const fsotest::MoveCallsFor crossDevice(move);
                 return codeOf(copyOrMove(move, a, t.target));
             });
-            ASSERT_TRUE(code.has_value()) << "the child ran into its memory or time limit";
+            ASSERT_TRUE(code.has_value()) << "the child ran into its time limit";
+            ASSERT_NE(*code, OutOfMemory) << "the child ran out of memory";
             EXPECT_EQ(*code, vb::InvalidProcedureCall);
             EXPECT_EQ(everything(here.path()), before) << "nothing made, nothing removed";
         }
@@ -141,7 +150,8 @@ TEST(FsoIntoItself, ThroughAMountFailsAndLeavesNothing)
                 const fsotest::MoveCallsFor crossDevice(move && c.injected);
                 return codeOf(copyOrMove(move, a, c.target));
             });
-            ASSERT_TRUE(code.has_value()) << "the child ran into its memory or time limit";
+            ASSERT_TRUE(code.has_value()) << "the child ran into its time limit";
+            ASSERT_NE(*code, OutOfMemory) << "the child ran out of memory";
             if (*code == NoMount)
                 GTEST_SKIP() << "no mount namespace of the test's own (needs root)";
             EXPECT_EQ(*code, c.error);
@@ -183,7 +193,8 @@ TEST(FsoIntoItself, AChainThousandsDeepGoesInLittleMemory)
         const int copied = codeOf(fso::CopyFolder(top, copy));
         return copied != 0 ? copied : codeOf(fso::MoveFolder(copy, moved)) + 100;
     });
-    ASSERT_TRUE(code.has_value()) << "the child ran into its memory or time limit";
+    ASSERT_TRUE(code.has_value()) << "the child ran into its time limit";
+    ASSERT_NE(*code, OutOfMemory) << "the child ran out of memory";
     EXPECT_EQ(*code, 100) << "the copy went (0) and so did the move (100)";
     EXPECT_FALSE(fsotest::exists(copy)) << "moved away";
 
