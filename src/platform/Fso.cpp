@@ -151,12 +151,15 @@ vb::Status copyFailure(int err, const QList<QByteArray> &skipped, const QString 
 // everything in it, times and permission bits kept) and given the target's name, then the
 // source removed; stopped on the way, it leaves the source as it was and never part of a copy
 // under the target's name. A folder holding an item the copy cannot take is not moved at all:
-// removing the source would lose that item.
+// removing the source would lose that item. A target inside the source is refused as the
+// system's rename refuses it.
 vb::Status moveByCopy(const QString &source, const QString &target)
 {
     if (vb::Status st = checkTarget(target); !st)
         return st;
     const QByteArray s = native(source), t = native(target);
+    if (detail::insideByIdentity(s, t))
+        return vb::Status::fail(vb::InvalidProcedureCall);
     QList<QByteArray> skipped;
     const int err = copyWhole(s, t, skipped, false);
     if (err != 0 || !skipped.isEmpty())
@@ -399,7 +402,10 @@ vb::Status CopyFolder(const QString &source, const QString &target)
         return vb::Status::fail(vb::PathNotFound);
     if (vb::Status st = checkTarget(target); !st)
         return st;
-    if (QDir::cleanPath(target).startsWith(QDir::cleanPath(source) + u'/'))
+    // A target inside its source by name, or by identity whatever path leads there (a link, a
+    // mount): the copy would take itself along.
+    if (QDir::cleanPath(target).startsWith(QDir::cleanPath(source) + u'/')
+        || detail::insideByIdentity(native(source), native(target)))
         return vb::Status::fail(vb::InvalidProcedureCall);
     return copyChecked(source, target);
 }

@@ -16,8 +16,16 @@
  * target, the target's name + ".incomplete-copy-" + six letters or digits, and takes the
  * target's name only when it is whole: a file or folder under the target's name is never part
  * of a copy, whenever the copy stops. A failing copy removes its temporary; one whose process
- * was killed leaves it under that name, in plain sight. However deep the folders, a copy or
- * move holds only a few descriptors at a time.
+ * was killed leaves it under that name, in plain sight, and removable by its owner (its
+ * folders take their own bits only once it is whole). However deep the folders, a copy or move
+ * holds only a few descriptors at a time, and what it keeps for each level does not grow with
+ * the depth.
+ *
+ * A folder is never copied or moved into itself: a target inside the source, by name or by
+ * identity (device and inode) whatever path leads there, a link or a mount, is refused with
+ * InvalidProcedureCall and nothing is made; a copy that meets its own copy on the way (the
+ * target came inside meanwhile) fails with the same and leaves nothing, and one whose source
+ * holds itself (a mount of a folder above) fails with PathFileAccessError.
  */
 #include "VbError.h"
 

@@ -23,8 +23,13 @@ namespace fso::detail {
  *  whole copy. The temporary name says what it is, in plain sight: the final name +
  *  ".incomplete-copy-" + six random letters or digits, the final name shortened where needed so
  *  that the whole stays within 255 bytes. Until it is complete a file is readable by its maker
- *  only (0600) and a folder 0700; then each takes its own bits, times and owner. Folders are
- *  walked a level at a time with descriptors held for the deepest few levels only.
+ *  only (0600); then it takes its own bits, times and owner. Every folder stays 0700 (with its
+ *  owner and times) until the whole copy is in place, and only then takes its own bits, the
+ *  deepest first: a copy whose process was killed can be removed by its owner. Folders are
+ *  walked a level at a time with descriptors held for the deepest few levels only (see
+ *  FolderWalk). A copy never goes into its own copy nor into a folder it is already in: it
+ *  fails with EINVAL when its target came inside its source, ELOOP when the source holds itself
+ *  (a mount), and leaves nothing.
  *
  *  Returns 0 with `temporary` set to the copy's path, or the errno of the first failure with
  *  nothing left behind. A source that is not copied for its kind gives 0 and an empty
@@ -42,6 +47,13 @@ int removeItem(const QByteArray &path);
  *  (copied from a read-only folder). The permission is given through a handle of the folder
  *  itself, never by a name that may have become a link meanwhile. */
 int removeCopy(const QByteArray &path);
+
+/** Whether the folder that would hold `target` (links followed, as a copy there would be made)
+ *  is the folder `source` or inside it by identity (device and inode of that folder and each
+ *  one above it, to the root), whatever path leads there. False when `source` is no folder (a
+ *  link to one is copied as a link). The copy itself refuses to go into its own copy all the
+ *  same (EINVAL), however the target came inside its source (a mount, a move meanwhile). */
+bool insideByIdentity(const QByteArray &source, const QByteArray &target);
 
 /** Whether the item at `path` (not followed when it is a link) is one the copy can take. */
 bool copyableKind(const QByteArray &path);

@@ -1,9 +1,12 @@
 #include "frmMain.h"
+#include "FolderTree.h"
 #include "ListViewEditableWidget.h"
+#include "ProcessLimits.h"
 #include "WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +16,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
+
+#include <unistd.h>
 
 using namespace mainwin;
 
@@ -84,4 +89,47 @@ TEST_F(MainFileList, DropHeaderClickAndCopyOnTheMainList)
     EXPECT_EQ(state.LastCopyFolder, target.path());
     EXPECT_EQ(w.Label10->text(), "Ready");
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// A folder of the list checked and copied, then moved, with the popup into a folder that a link
+// leads to inside it: each is refused at once with the text of a target inside its source, and
+// nothing is made or removed. (The program may map no more than 512 MB more meanwhile: a copy
+// that took itself along level after level would end there.)
+TEST_F(MainFileList, CopyAndMoveIntoTheFolderItselfAreRefused)
+{
+    makeFile("list/A/f.txt", "f");
+    makeFile("list/A/sub/g.txt", "g");
+    const QString into = dataPath("into");
+    ASSERT_EQ(::symlink(QFile::encodeName(dataPath("list/A/sub")).constData(), QFile::encodeName(into).constData()), 0);
+    const QStringList before = QDir(dataPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    frmMain w(state);
+    w.Load();
+    w.resize(1100, 700);
+    w.show();
+    w.ftv->ClickFolder(dataPath("list"));
+    QTreeView *view = w.lvw2Widget->ListView();
+    filelist::ListViewEditable &list = *w.lvw2;
+    ASSERT_EQ(list.FileItemCount(), 1);
+    ASSERT_EQ(list.Cell(1, 1), "A");
+
+    const QPoint onRow = view->visualRect(list.ListItems().index(0, 1)).center();
+    pickFromPopup(view, onRow, "mnuSelectall");
+    w.GetSelected();
+    ASSERT_EQ(state.SelFileCount, 1);
+    for (const char *command : {"mnuCopy", "mnuMove"}) {
+        SCOPED_TRACE(command);
+        messages.shown.clear();
+        dialogs.answers << into;
+        {
+            testfiles::AddressSpaceLimit memory(512 << 20);
+            pickFromPopup(view, onRow, command);
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.shown[0].prompt.contains(dataPath("list/A") + ": Invalid procedure call or argument"))
+            << messages.shown[0].prompt.toStdString();
+        EXPECT_EQ(QDir(dataPath("list/A/sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"g.txt"}));
+        EXPECT_EQ(testfiles::readFile(dataPath("list/A/f.txt")), "f");
+        EXPECT_EQ(QDir(dataPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(w.Label10->text(), "Ready");
+    }
 }

@@ -1,10 +1,12 @@
 // Copies, moves and the removal of a failed copy go by descriptors: a chain of folders nested
 // far deeper than a lowered open-file limit allows descriptors is copied and moved whole (and a
-// failing copy of it removed) holding a few at a time, and the removal of a copy never changes
-// the mode of what a link put in its way leads to.
+// failing copy of it removed) holding a few at a time, the removal of a copy never changes the
+// mode of what a link put in its way leads to, and a walk never takes a folder that was moved
+// away under it for another.
 #include "Fso.h"
 #include "FsoTestSupport.h"
 #include "FsoCopy.h"
+#include "FolderWalk.h"
 #include "BoundedChild.h"
 #include "PathCodec.h"
 #include "ProcessLimits.h"
@@ -12,6 +14,7 @@
 #include "WithoutPermissionOverride.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -263,4 +266,86 @@ TEST(FsoCopyHandles, RemovingACopyNeverChangesWhatALinkLeadsTo)
     trader.join();
     victimWhole();
     ::chmod(raw(victim).constData(), 0700);
+}
+
+namespace {
+
+// What the walk's hook of the test below works on: the folder to move away when the walk goes
+// back up from it, where to, and at which depth (once).
+struct MoveAway {
+    QByteArray from, to;
+    size_t depth = 0;
+    bool done = false;
+};
+MoveAway g_moveAway;
+
+void moveAwayWhenLeaving(size_t depth)
+{
+    if (!g_moveAway.done && depth == g_moveAway.depth) {
+        g_moveAway.done = true;
+        EXPECT_EQ(::rename(g_moveAway.from.constData(), g_moveAway.to.constData()), 0);
+    }
+}
+
+// The names of a folder in the order the system lists them (as a walk reads them).
+QList<QByteArray> listed(const QString &folder)
+{
+    QList<QByteArray> names;
+    const int fd = ::open(raw(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(fso::detail::readNames(fd, names), 0);
+    ::close(fd);
+    return names;
+}
+
+} // namespace
+
+// A folder more than four levels down (where the walk has closed the folders above) moved to
+// another folder while a removal or a copy walks below it: when the walk comes back up it finds
+// ".." to be that other folder, and stops there (the removal fails, the copy fails and leaves
+// nothing). It never takes the other folder for the one it left: it removes nothing there (the
+// moved folder and the look-alike names in it stay) and copies nothing from there.
+TEST(FsoCopyHandles, AFolderMovedAwayMidWalkIsNeverTakenForAnother)
+{
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "removal");
+        testfiles::TempDir here;
+        ASSERT_TRUE(here.isValid());
+        // src/l1/l2/l3 holds l4 (with a chain four deeper) and files; "other" holds files of the
+        // same names, at least one of them listed after l4 in l3 (read on by a walk come back).
+        const QString src = here.filePath(QStringLiteral("src"));
+        const QString l3 = src + QStringLiteral("/l1/l2/l3"), other = here.filePath(QStringLiteral("other"));
+        ASSERT_TRUE(QDir().mkpath(l3 + QStringLiteral("/l4/l5/l6/l7")));
+        ASSERT_TRUE(QDir().mkpath(other));
+        testfiles::writeFile(l3 + QStringLiteral("/l4/l5/l6/l7/deep.txt"), "deep");
+        QStringList files;
+        for (int i = 0; i < 200 && (files.size() < 8 || listed(l3).constLast() == "l4"); ++i) {
+            files << QStringLiteral("n%1.txt").arg(i, 3, 10, QChar(u'0'));
+            testfiles::writeFile(l3 + u'/' + files.last(), "real");
+            testfiles::writeFile(other + u'/' + files.last(), "look-alike");
+        }
+        ASSERT_NE(listed(l3).constLast(), "l4");
+
+        // Moved when the walk leaves l4 (depth 5: src is 1), before it opens l3 again.
+        g_moveAway = {raw(l3 + QStringLiteral("/l4")), raw(other + QStringLiteral("/l4")), 5, false};
+        fso::detail::g_walkGoingUp = moveAwayWhenLeaving;
+        vb::Status copied;
+        int removed = 0;
+        if (copy)
+            copied = fso::CopyFolder(src, here.filePath(QStringLiteral("copy")));
+        else
+            removed = fso::detail::removeItem(raw(src));
+        fso::detail::g_walkGoingUp = nullptr;
+        ASSERT_TRUE(g_moveAway.done);
+
+        if (copy) {
+            EXPECT_FALSE(copied) << "the copy stops where it cannot go on";
+            EXPECT_EQ(entries(here.path()), QStringList({QStringLiteral("other"), QStringLiteral("src")}))
+                << "no copy, no temporary";
+        } else {
+            EXPECT_EQ(removed, ESTALE);
+        }
+        EXPECT_TRUE(QFileInfo(other + QStringLiteral("/l4")).isDir()) << "the moved folder stays where it went";
+        for (const QString &file : files)
+            EXPECT_EQ(testfiles::readFile(other + u'/' + file), "look-alike") << file.toStdString();
+    }
 }

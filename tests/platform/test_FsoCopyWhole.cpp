@@ -5,6 +5,9 @@
 // "cross-device" as a second file system would.
 #include "Fso.h"
 #include "FsoTestSupport.h"
+#include "FolderWalk.h"
+#include "FsoCopy.h"
+#include "BoundedChild.h"
 #include "PathCodec.h"
 #include "ProcessLimits.h"
 #include "TestFiles.h"
@@ -12,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -85,6 +89,12 @@ std::map<QString, QByteArray> tree(const QString &folder)
         }
     }
     return out;
+}
+
+// What a child reports of a copy or move: 0 when it went, else its error number.
+int codeOf(const vb::Status &st)
+{
+    return st ? 0 : st.number;
 }
 
 vb::Status copyOrMove(bool move, bool folder, const QString &source, const QString &target)
@@ -256,6 +266,80 @@ TEST_F(FsoCopyWhole, KilledMidwayLeavesNoPartUnderTheFinalName)
                 EXPECT_TRUE(copied == original) << "the copy is whole";
                 EXPECT_EQ(exists(src + u'/' + name), !move);
             }
+        }
+    }
+}
+
+namespace {
+
+// The test below: the walk's hook kills the process (SIGKILL) once it has done this many
+// folders just below the copy's first.
+int g_killAfter = 0;
+
+void killWhenDone(size_t depth)
+{
+    if (depth == 2 && --g_killAfter == 0)
+        ::raise(SIGKILL);
+}
+
+} // namespace
+
+// Killed once a folder copy has done five of its ten read-only (0555) subfolders, a copy or move
+// leaves a temporary whose folders are all still open to their owner (their own bits are given
+// only when the whole copy is in place), so that its owner can remove it without a permission
+// override. Given whole, the copy's folders have their own bits.
+TEST_F(FsoCopyWhole, AKilledFolderCopyLeavesWhatItsOwnerCanRemove)
+{
+    for (const Way &way : ways) {
+        for (const bool move : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (move ? ", move" : ", copy"));
+            QString src, to;
+            fresh(way, src, to);
+            const QString source = src + QStringLiteral("/album");
+            for (int i = 0; i < 10; ++i) {
+                const QString sub = source + QStringLiteral("/ro%1").arg(i);
+                ASSERT_TRUE(QDir().mkpath(sub + QStringLiteral("/inner")));
+                makeFile(sub + QStringLiteral("/a.txt"), 100, i);
+                ASSERT_EQ(::chmod(raw(sub + QStringLiteral("/inner")).constData(), 0555), 0);
+                ASSERT_EQ(::chmod(raw(sub).constData(), 0555), 0);
+            }
+            const std::map<QString, QByteArray> original = tree(src);
+
+            const std::optional<int> code = testfiles::runInChild([&] {
+                const fsotest::MoveCallsFor restore(way.injected);
+                g_killAfter = 5;
+                fso::detail::g_walkGoingUp = killWhenDone;
+                return codeOf(copyOrMove(move, true, source, to + QStringLiteral("/album")));
+            });
+            EXPECT_FALSE(code.has_value()) << "killed midway";
+            const QStringList left = entries(to);
+            ASSERT_EQ(left.size(), 1);
+            EXPECT_TRUE(temporaryOf(QStringLiteral("album")).match(left[0]).hasMatch()) << left[0].toStdString();
+            const QString temporary = to + u'/' + left[0];
+            int folders = 0;
+            QDirIterator it(temporary, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString folder = it.next();
+                ++folders;
+                EXPECT_EQ(fsotest::statOf(folder).st_mode & S_IRWXU, mode_t(S_IRWXU)) << folder.toStdString();
+            }
+            EXPECT_GE(folders, 10) << "five subfolders done, each with its inner folder";
+            {
+                WithoutPermissionOverride owner;
+                ASSERT_TRUE(owner.ok());
+                EXPECT_EQ(fso::detail::removeItem(raw(temporary)), 0) << "removed by its owner as it is";
+            }
+            EXPECT_EQ(entries(to), QStringList());
+            EXPECT_TRUE(tree(src) == original) << "the source is whole";
+
+            const fsotest::MoveCallsFor restore(way.injected);
+            const vb::Status again = copyOrMove(move, true, source, to + QStringLiteral("/album"));
+            ASSERT_TRUE(again) << again.description.toStdString();
+            EXPECT_EQ(fsotest::statOf(to + QStringLiteral("/album/ro3")).st_mode & 07777, 0555u);
+            EXPECT_EQ(fsotest::statOf(to + QStringLiteral("/album/ro3/inner")).st_mode & 07777, 0555u);
+            if (!move)
+                testfiles::removeTree(source);
+            testfiles::removeTree(to + QStringLiteral("/album"));
         }
     }
 }
