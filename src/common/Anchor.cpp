@@ -166,7 +166,7 @@ void Anchor::Terminate()
         const auto store = openStore(parts[0]);
         store->setValue(parts[1] + u'/' + parts[2] + QStringLiteral("Pos"),
                         QStringLiteral("%1|%2").arg(wholeTwips(frm->x())).arg(wholeTwips(frm->y())));
-        store->sync();
+        // (The store saves itself as it goes.)
     }
     if (hostSlot() == frm)
         hostSlot() = nullptr;
