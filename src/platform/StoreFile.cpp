@@ -83,6 +83,29 @@ vb::Status noCopy()
                             QStringLiteral("Path/File access error (no temporary copy could be written)"));
 }
 
+// Why the toolkit could not write a private file of about `size` bytes in `folder` (it does not
+// say): the system's answer when as many bytes are written there ("Disk full" on a full disk or
+// past a file-size limit); else that no private copy could be written.
+vb::Status whyNotWritten(const QString &folder, qint64 size)
+{
+    const QByteArray probe = pathcodec::encode(folder + QStringLiteral("/probe"));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return textfile::systemFailure(errno);
+    const QByteArray bytes(qBound<qint64>(4096, size, textfile::MaxProgramFileBytes), '\0');
+    int err = 0;
+    for (qsizetype done = 0; done < bytes.size() && err == 0;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            err = n == 0 ? ENOSPC : errno;
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return err == 0 ? noCopy() : textfile::systemFailure(err);
+}
+
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QFile out(path);
@@ -132,8 +155,8 @@ public:
 
 private:
     void save();
-    bool textWithChanges(const QByteArray *current, const QVariantMap &changed, const QStringList &removed,
-                         QByteArray &text);
+    vb::Status textWithChanges(const QByteArray *current, const QVariantMap &changed, const QStringList &removed,
+                               QByteArray &text);
 
     QString m_path;
     std::optional<QByteArray> m_openedBytes;  ///< the file's bytes when the store was opened
@@ -143,14 +166,17 @@ private:
 
 // The file's text with this store's changes, written by the toolkit's writer: `current` is the
 // file's text now (null when there is none).
-bool FileSettings::textWithChanges(const QByteArray *current, const QVariantMap &changed, const QStringList &removed,
-                                   QByteArray &text)
+vb::Status FileSettings::textWithChanges(const QByteArray *current, const QVariantMap &changed,
+                                         const QStringList &removed, QByteArray &text)
 {
+    const qint64 size = current ? current->size() : 0;
     if (current && m_openedBytes && *current == *m_openedBytes) {
         // Nobody wrote the file since it was copied: the copy with this store's changes is the
         // new text, written once and never read again.
         sync();
-        return status() != QSettings::AccessError && readWhole(file, text);
+        if (status() == QSettings::AccessError || !readWhole(file, text))
+            return whyNotWritten(folder->path(), size);
+        return vb::Status::ok();
     }
     // The file changed (or is new): its text now, with this store's changes on top.
     std::unique_ptr<QTemporaryDir> own;
@@ -160,10 +186,10 @@ bool FileSettings::textWithChanges(const QByteArray *current, const QVariantMap 
         place = own.get();
     }
     if (!place)
-        return false;
+        return noCopy();
     const QString merged = place->filePath(QStringLiteral("merged.ini"));
     if (!writeWhole(merged, current ? *current : QByteArray()))
-        return false;
+        return whyNotWritten(place->path(), size);
     {
         QSettings store(merged, QSettings::IniFormat);
         for (auto it = changed.cbegin(); it != changed.cend(); ++it)
@@ -173,9 +199,9 @@ bool FileSettings::textWithChanges(const QByteArray *current, const QVariantMap 
         store.sync();
         // (A line the reader did not understand is kept as the toolkit keeps it.)
         if (store.status() == QSettings::AccessError)
-            return false;
+            return whyNotWritten(place->path(), size);
     }
-    return readWhole(merged, text);
+    return readWhole(merged, text) ? vb::Status::ok() : noCopy();
 }
 
 void FileSettings::save()
@@ -217,8 +243,9 @@ void FileSettings::save()
     if (!st && exists)
         return tellFailure(m_path, st);
     QByteArray text;
-    if (!textWithChanges(exists ? &current : nullptr, changed, removed, text))
-        return tellFailure(m_path, noCopy());
+    st = textWithChanges(exists ? &current : nullptr, changed, removed, text);
+    if (!st)
+        return tellFailure(m_path, st);
     if (exists && text == current)
         return;
 
@@ -249,9 +276,11 @@ std::unique_ptr<FileSettings> openStore(const QString &path, const QString &copy
     if (!st)
         return keptNowhere(st.number == vb::FileNotFound ? vb::Status::ok() : st);
     std::unique_ptr<QTemporaryDir> folder = storecopy::makePrivateFolder(path);
-    const QString copy = folder ? folder->filePath(copyName) : QString();
-    if (!folder || !writeWhole(copy, bytes))
+    if (!folder)
         return keptNowhere(noCopy());
+    const QString copy = folder->filePath(copyName);
+    if (!writeWhole(copy, bytes))
+        return keptNowhere(whyNotWritten(folder->path(), bytes.size()));
     return std::make_unique<FileSettings>(StoreCopy{std::move(folder), copy}, path, bytes, vb::Status::ok());
 }
 
