@@ -2,6 +2,7 @@
 // a store changes is merged into the file as it is when the store goes; nothing waits on a FIFO.
 #include "BoundedChild.h"
 #include "FileStatus.h"
+#include "PathCodec.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 #include "UserSettings.h"
@@ -13,7 +14,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -198,4 +204,84 @@ TEST(UserSettingsStore, AnUnusableTemporaryFolderLosesNoValue)
     }
     if (tmpdir.isNull())
         qunsetenv("TMPDIR");
+}
+
+// Two runs of the program saving one store at the same moment, each its own values again and
+// again, lose none of the other's: each save reads the file, merges into it and replaces it while
+// it holds the lock every save takes. Each run is a child process given a bounded time.
+TEST(UserSettingsStore, SavesAtTheSameMomentFromTwoProcessesKeepEveryValue)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("AnchorCtrl.ini");
+    constexpr int Saves = 80;
+    const QString runs[] = {QStringLiteral("first"), QStringLiteral("second")};
+    std::vector<pid_t> children;
+    for (const QString &run : runs) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0; i < Saves; ++i) {
+                auto store = OpenStoreFile(path);
+                store->setValue(QStringLiteral("%1/save%2").arg(run).arg(i), i);
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (const pid_t pid : children) {
+        int status = -1;
+        while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (std::chrono::steady_clock::now() >= until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a run did not end";
+    }
+    const QSettings kept(path, QSettings::IniFormat);
+    QStringList lost;
+    for (const QString &run : runs) {
+        for (int i = 0; i < Saves; ++i) {
+            const QString key = QStringLiteral("%1/save%2").arg(run).arg(i);
+            if (kept.value(key).toInt() != i || !kept.contains(key))
+                lost << key;
+        }
+    }
+    EXPECT_EQ(lost, QStringList{});
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("AnchorCtrl.ini")});
+}
+
+// Reading a store makes nothing: a store file whose folder is not there, opened and read (as the
+// list's columns are at every start), leaves no folder behind, under a program folder whose name
+// is UTF-8 or not; a store that changed a value makes the folder and saves.
+TEST(UserSettingsStore, ReadingMakesNoFolderAndSavingMakesIt)
+{
+    QTemporaryDir tmp;
+    for (const QByteArray &home : {QByteArray("home"), QByteArray("h\xE9me")}) {
+        SCOPED_TRACE(home.constData());
+        const QString folder = pathcodec::decode(native(tmp.path()) + '/' + home);
+        const QString path = folder + QStringLiteral("/Morvane/Vexlo Controls.ini");
+        ASSERT_EQ(::mkdir(pathcodec::encode(folder).constData(), 0700), 0);
+        {
+            const auto store = OpenStoreFile(path);
+            EXPECT_FALSE(store->contains(QStringLiteral("frmMain/lvw2/View")));
+            EXPECT_EQ(store->value(QStringLiteral("frmMain/lvw2/View"), 3).toInt(), 3);
+        }
+        struct stat st {};
+        EXPECT_NE(::lstat(pathcodec::encode(folder + QStringLiteral("/Morvane")).constData(), &st), 0)
+            << "a store that was only read made its folder";
+        {
+            const auto store = OpenStoreFile(path);
+            store->setValue(QStringLiteral("frmMain/lvw2/View"), 1);
+        }
+        QByteArray saved;
+        EXPECT_TRUE(textfile::readBytes(path, saved));
+        EXPECT_TRUE(saved.contains("View=1")) << saved.constData();
+        // (A name that is not UTF-8 is removed by its bytes.)
+        ::unlink(pathcodec::encode(path).constData());
+        ::rmdir(pathcodec::encode(folder + QStringLiteral("/Morvane")).constData());
+        ::rmdir(pathcodec::encode(folder).constData());
+    }
 }
