@@ -175,10 +175,13 @@ TEST(UserSettingsStore, AFifoIsNeverWaitedOnNorReplaced)
 }
 
 // A temporary folder that cannot hold the toolkit's copy (a file, a folder that is not there)
-// costs nothing: the copy is made beside the store's file, the values load and a change is saved,
-// and nothing of the copy is left there once the store has gone.
+// costs nothing: the copy is made beside the store's file, under a name that says it is a
+// private copy (never at the top of the file system, where root could make it), the values
+// load and a change is saved, and nothing of the copy is left there once the store has gone.
 TEST(UserSettingsStore, AnUnusableTemporaryFolderLosesNoValue)
 {
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList topBefore = QDir(QStringLiteral("/")).entryList(everything);
     QTemporaryDir tmp;
     ASSERT_TRUE(QDir().mkpath(tmp.filePath("home")));
     testfiles::writeFile(tmp.filePath("plain"), "not a folder");
@@ -194,6 +197,11 @@ TEST(UserSettingsStore, AnUnusableTemporaryFolderLosesNoValue)
             for (const auto &[key, value] : Kept)
                 EXPECT_EQ(store->value(QLatin1String(key)), value) << key;
             store->setValue(QStringLiteral("Positions/frmRenamerPos"), QStringLiteral("10|20"));
+            const QStringList beside = QDir(tmp.filePath("home")).entryList(everything);
+            ASSERT_EQ(beside.size(), 2) << beside.join(u' ').toStdString();
+            EXPECT_TRUE(beside[0].startsWith(QLatin1String(".AnchorCtrl.ini.vexlo-private-")))
+                << beside[0].toStdString();
+            EXPECT_EQ(QDir(QStringLiteral("/")).entryList(everything), topBefore);
         }
         qputenv("TMPDIR", tmpdir);
         EXPECT_EQ(QDir(tmp.filePath("home")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
