@@ -8,6 +8,7 @@
 #include "TextFile.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QSet>
 #include <QSettings>
 
@@ -67,10 +68,14 @@ StoreSaveFailureTeller &teller()
 // A store file's failure is told once in a run: the next save of it would fail the same way.
 void tellFailure(const QString &path, const vb::Status &failure)
 {
+    static QMutex mutex;
     static QSet<QString> told;
-    if (told.contains(path))
-        return;
-    told.insert(path);
+    {
+        const QMutexLocker lock(&mutex);
+        if (told.contains(path))
+            return;
+        told.insert(path);
+    }
     if (teller())
         teller()(path, failure);
     else
@@ -171,8 +176,8 @@ vb::Status FileSettings::textWithChanges(const QByteArray *current, const QVaria
 {
     const qint64 size = current ? current->size() : 0;
     if (current && m_openedBytes && *current == *m_openedBytes) {
-        // Nobody wrote the file since it was copied: the copy with this store's changes is the
-        // new text, written once and never read again.
+        // Nobody wrote the file since it was copied: the copy, with this store's changes written
+        // into it once, is the new text (the file's text is not parsed a second time).
         sync();
         if (status() == QSettings::AccessError || !readWhole(file, text))
             return whyNotWritten(folder->path(), size);
