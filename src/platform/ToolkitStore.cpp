@@ -27,10 +27,13 @@ QString toolkitFolder(QSettings::Scope scope, const QString &organization)
 // so the store's file is named as the user knows it.
 QString ownName(const QString &folder)
 {
-    if (!folder.startsWith(QLatin1String("/proc/self/fd/")))
+    QString link = folder;
+    while (link.size() > 1 && link.endsWith(u'/'))
+        link.chop(1);
+    if (!link.startsWith(QLatin1String("/proc/self/fd/")))
         return folder;
     QByteArray target(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(pathcodec::encode(folder).constData(), target.data(), size_t(target.size()));
+    const ssize_t n = ::readlink(pathcodec::encode(link).constData(), target.data(), size_t(target.size()));
     if (n <= 0 || target.at(0) != '/')
         return folder;
     return pathcodec::decode(target.left(n));

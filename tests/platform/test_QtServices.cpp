@@ -1,6 +1,9 @@
 // The program's message boxes: shown whole, with their title readable in the frame, and
 // answering with the button the user clicks.
 #include "FileStatus.h"
+#include "PathCodec.h"
+#include "QtOpenablePath.h"
+#include "TextFile.h"
 #include "QtServices.h"
 #include "TestInChild.h"
 #include "WithoutPermissionOverride.h"
@@ -171,6 +174,41 @@ TEST(QtDialogs, TheDialogsStoreKeepsItsOwnerGroupAndPermissionsAndALinkStaysALin
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, oldFolder);
     if (!root)
         GTEST_SKIP() << "only root may give a file to another user: links and permissions were checked, owners not";
+}
+
+// A program folder whose name is not UTF-8 (the toolkit reaches it through a descriptor of the
+// process): the dialogs' state is kept in that very folder's store, and nothing is made under a
+// look-alike name.
+TEST(QtDialogs, AProgramFolderWhoseNameIsNotUtf8KeepsTheDialogsState)
+{
+    const QString probe = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("probe")).fileName();
+    const QString oldFolder = probe.left(probe.lastIndexOf(u'/'));
+    QTemporaryDir tmp;
+    const QByteArray raw = QFile::encodeName(tmp.path()) + "/h\xE9me";
+    ASSERT_EQ(::mkdir(raw.constData(), 0700), 0);
+    const QString home = pathcodec::decode(raw);
+    // As the program sets it with such a program folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QtOpenablePath(home + u'/'));
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(50);
+    ::testing::internal::CaptureStderr();
+    QtDialogs().getOpenFileName(QStringLiteral("Load File List"), tmp.path(), QStringLiteral("*.txt"));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, oldFolder);
+
+    EXPECT_EQ(told.find("could not be saved"), std::string::npos) << told;
+    QByteArray saved;
+    EXPECT_TRUE(textfile::readBytes(home + QStringLiteral("/QtProject.conf"), saved));
+    EXPECT_TRUE(saved.contains("lastVisited=")) << saved.constData();
+    // (A name that is not UTF-8 is removed by its bytes.) Nothing but the store is left there,
+    // and nothing beside the folder.
+    ::unlink((raw + "/QtProject.conf").constData());
+    EXPECT_EQ(::rmdir(raw.constData()), 0) << "more than the store was made in the folder";
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
 }
 
 // The child of the test below: a file dialog opened twice, with the toolkit's stores where the
