@@ -3,10 +3,10 @@
 #include "AppState.h"
 #include "Clock.h"
 #include "PathCodec.h"
+#include "QtOpenablePath.h"
 #include "QtServices.h"
 #include "RandomSource.h"
 #include "StartupDisplay.h"
-#include "QtOpenablePath.h"
 #include "modMain.h"
 
 #include <QApplication>
