@@ -3,10 +3,10 @@
 #include "AppState.h"
 #include "Clock.h"
 #include "PathCodec.h"
+#include "QtOpenablePath.h"
 #include "QtServices.h"
 #include "RandomSource.h"
 #include "StartupDisplay.h"
-#include "UserSettings.h"
 #include "modMain.h"
 
 #include <QApplication>
@@ -41,9 +41,10 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Morvane"));
 
     // With a program folder of its own, everything the program keeps (window places, the
-    // dialogs' state) stays inside it: the folder its bytes name, UTF-8 or not.
-    if (const QString named = EnvironmentPath("VEXLO_HOME"); !named.isEmpty()) {
-        const QString home = QtOpenablePath(named + u'/');
+    // dialogs' state) stays inside it: the folder its bytes name, UTF-8 or not (made here, as
+    // the program folder is on first use).
+    if (!EnvironmentPath("VEXLO_HOME").isEmpty()) {
+        const QString home = QtOpenablePath(AppFolder() + u'/');
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, home);

@@ -13,6 +13,7 @@
 #include "SettingsFile.h"
 #include "StartupDisplay.h"
 #include "StartupCommandLine.h"
+#include "StoreFile.h"
 #include "UnattendedRun.h"
 #include "TokenPickers.h"
 #include "WindowHelpers.h"
@@ -75,6 +76,11 @@ void modMain::BuildWindows()
     if (m_main)
         return;
     common::KeepOpenedWindowsAboveOnTop();
+    // The stores the windows keep (their places, the list's columns, the file dialogs' state)
+    // tell a failed save as the settings file's is told.
+    setStoreSaveFailureTeller([this](const QString &path, const vb::Status &failure) {
+        mainwin::ReportSavedFile(m_state, path, failure);
+    });
     m_main = std::make_unique<mainwin::frmMain>(m_state);
     m_pickers = std::make_unique<renamewin::TokenPickers>(m_state);
     m_renamer = std::make_unique<renamewin::frmRenamer>(m_state);
@@ -117,6 +123,7 @@ modMain::~modMain()
     m_renamer.reset();
     m_pickers.reset();
     m_main.reset();
+    setStoreSaveFailureTeller({});
 }
 
 int modMain::Main(const QStringList &arguments)

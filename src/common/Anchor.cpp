@@ -166,7 +166,7 @@ void Anchor::Terminate()
         const auto store = openStore(parts[0]);
         store->setValue(parts[1] + u'/' + parts[2] + QStringLiteral("Pos"),
                         QStringLiteral("%1|%2").arg(wholeTwips(frm->x())).arg(wholeTwips(frm->y())));
-        store->sync();
+        // (The store saves itself when it goes, merging what it changed into its file.)
     }
     if (hostSlot() == frm)
         hostSlot() = nullptr;

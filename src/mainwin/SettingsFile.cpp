@@ -267,8 +267,11 @@ void ReportSavedFile(const AppState &state, const QString &path, const vb::Statu
     const QString key = QFileInfo(path).absolutePath() + u'\n' + result.description;
     if (told == key)
         return;
-    // A program folder that cannot be one was told at start, with what follows from it.
-    if (QFileInfo(path).absolutePath() == AppFolder() && !AppFolderProblem().isEmpty())
+    // A program folder that cannot be one was told at start, with what follows from it (for
+    // the files in it and in the folders it holds).
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString programFolder = AppFolder();
+    if ((folder == programFolder || folder.startsWith(programFolder + u'/')) && !AppFolderProblem().isEmpty())
         return;
     told = key;
     const QString text = textfile::saveFailureText(QStringLiteral("settings file"), path, result);

@@ -92,7 +92,8 @@ bool RenameDropShowsDialog(const QString &path);
  */
 bool SetAsideUnreadableSettingsFile(const AppState &state, const QString &path);
 
-/** Tells the user when a program file (the settings file, the command bars) could not be saved:
+/** Tells the user when a program file (the settings file, the command bars, the stores of the
+ *  windows' places, the list columns and the file dialogs) could not be saved:
  *  "The settings file "<path>" could not be saved: <reason>." on standard error in a rename-drop
  *  run, else in a message box. The same failure of the same folder is told once until a file
  *  is saved again (`result` ok: nothing to tell). */

@@ -2,7 +2,7 @@
 
 #include "PathCodec.h"
 #include "TitleWidth.h"
-#include "UserSettings.h"
+#include "ToolkitStore.h"
 
 #include <QApplication>
 #include <QDesktopServices>

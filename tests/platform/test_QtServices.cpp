@@ -1,7 +1,12 @@
 // The program's message boxes: shown whole, with their title readable in the frame, and
 // answering with the button the user clicks.
 #include "FileStatus.h"
+#include "PathCodec.h"
+#include "QtOpenablePath.h"
+#include "TextFile.h"
 #include "QtServices.h"
+#include "TestInChild.h"
+#include "WithoutPermissionOverride.h"
 #include "TitleWidth.h"
 
 #include <QAbstractButton>
@@ -11,10 +16,13 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,6 +174,131 @@ TEST(QtDialogs, TheDialogsStoreKeepsItsOwnerGroupAndPermissionsAndALinkStaysALin
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, oldFolder);
     if (!root)
         GTEST_SKIP() << "only root may give a file to another user: links and permissions were checked, owners not";
+}
+
+// A program folder whose name is not UTF-8 (the toolkit reaches it through a descriptor of the
+// process): the dialogs' state is kept in that very folder's store, and nothing is made under a
+// look-alike name.
+TEST(QtDialogs, AProgramFolderWhoseNameIsNotUtf8KeepsTheDialogsState)
+{
+    const QString probe = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("probe")).fileName();
+    const QString oldFolder = probe.left(probe.lastIndexOf(u'/'));
+    QTemporaryDir tmp;
+    const QByteArray raw = QFile::encodeName(tmp.path()) + "/h\xE9me";
+    ASSERT_EQ(::mkdir(raw.constData(), 0700), 0);
+    const QString home = pathcodec::decode(raw);
+    // As the program sets it with such a program folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QtOpenablePath(home + u'/'));
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(50);
+    ::testing::internal::CaptureStderr();
+    QtDialogs().getOpenFileName(QStringLiteral("Load File List"), tmp.path(), QStringLiteral("*.txt"));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, oldFolder);
+
+    EXPECT_EQ(told.find("could not be saved"), std::string::npos) << told;
+    QByteArray saved;
+    EXPECT_TRUE(textfile::readBytes(home + QStringLiteral("/QtProject.conf"), saved));
+    EXPECT_TRUE(saved.contains("lastVisited=")) << saved.constData();
+    // (A name that is not UTF-8 is removed by its bytes.) Nothing but the store is left there,
+    // and nothing beside the folder.
+    ::unlink((raw + "/QtProject.conf").constData());
+    EXPECT_EQ(::rmdir(raw.constData()), 0) << "more than the store was made in the folder";
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+}
+
+// The child of the test below: a file dialog opened twice, with the toolkit's stores where the
+// parent put them; the store's failure is told once.
+TEST(DialogStoreChild, TheDialogOpensAndClosesAndTheStoresFailureIsToldOnce)
+{
+    const QString home = qEnvironmentVariable("DIALOG_STORE_HOME");
+    if (home.isEmpty())
+        GTEST_SKIP() << "run by QtDialogs.ADialogNeverOpensItsStoreWithoutAPrivateCopy";
+    // As the program with a program folder of its own sets them: the system-wide store as well.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, home);
+    // A folder that may not be written, for root as well.
+    std::optional<WithoutPermissionOverride> user;
+    if (qEnvironmentVariableIsSet("DIALOG_STORE_FOLDER_READ_ONLY")) {
+        user.emplace();
+        ASSERT_TRUE(user->ok());
+    }
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            ++opened;
+            dialog->reject();
+        }
+    });
+    closer.start(50);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i)
+        QtDialogs().getOpenFileName(QStringLiteral("Load File List"), home, QStringLiteral("*.txt"));
+    const QString told = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(told.count(QStringLiteral("\"%1/QtProject.conf\" could not be saved: ").arg(home)), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(qEnvironmentVariable("DIALOG_STORE_REASON"))) << told.toStdString();
+}
+
+// A file dialog never waits on its store: with a FIFO where the dialogs' store should be (as the
+// user's store and as the system-wide one), with or without a temporary folder for a private
+// copy, and with a store file that cannot be copied anywhere, the dialog runs on a store that
+// keeps nothing, opens and closes, and the FIFO or file stays as it was. The dialog runs in a
+// child that is given a bounded time, so a wait fails the test instead of hanging it.
+TEST(QtDialogs, ADialogNeverOpensItsStoreWithoutAPrivateCopy)
+{
+    const struct {
+        const char *what;
+        bool fifo;
+        bool temporaryFolder;
+        const char *reason;
+    } cases[] = {
+        {"a FIFO, no temporary folder", true, false, "it is a FIFO, not a regular file."},
+        {"a FIFO", true, true, "it is a FIFO, not a regular file."},
+        {"a file in a read-only folder, no temporary folder", false, false, "no temporary copy could be written"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        const QString home = tmp.filePath("home");
+        const QString store = home + QStringLiteral("/QtProject.conf");
+        ASSERT_TRUE(QDir().mkpath(home));
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+        } else {
+            QFile file(store);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[FileDialog]\nlastVisited=file:///gone\n");
+        }
+        const struct stat before = testfiles::lstatOf(store);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DIALOG_STORE_HOME"), home);
+        env.insert(QStringLiteral("DIALOG_STORE_REASON"), QLatin1String(c.reason));
+        env.insert(QStringLiteral("TMPDIR"), c.temporaryFolder ? tmp.filePath("temporary") : tmp.filePath("missing"));
+        ASSERT_TRUE(QDir().mkpath(tmp.filePath("temporary")));
+        if (!c.fifo) {
+            // No copy beside the file either: the child may not write the folder.
+            ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0555), 0);
+            env.insert(QStringLiteral("DIALOG_STORE_FOLDER_READ_ONLY"), QStringLiteral("1"));
+        }
+        child.setProcessEnvironment(env);
+        testfiles::runTestInChild(child, QStringLiteral("DialogStoreChild.*"), 60000);
+        ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0755), 0);
+
+        const struct stat after = testfiles::lstatOf(store);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{"QtProject.conf"});
+        EXPECT_EQ(QDir(tmp.filePath("temporary")).entryList({"*vexlo-private*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{});
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // a store changes is merged into the file as it is when the store goes; nothing waits on a FIFO.
 #include "BoundedChild.h"
 #include "FileStatus.h"
+#include "PathCodec.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 #include "UserSettings.h"
@@ -13,7 +14,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -169,10 +175,13 @@ TEST(UserSettingsStore, AFifoIsNeverWaitedOnNorReplaced)
 }
 
 // A temporary folder that cannot hold the toolkit's copy (a file, a folder that is not there)
-// costs nothing: the copy is made beside the store's file, the values load and a change is saved,
-// and nothing of the copy is left there once the store has gone.
+// costs nothing: the copy is made beside the store's file, under a name that says it is a
+// private copy (never at the top of the file system, where root could make it), the values
+// load and a change is saved, and nothing of the copy is left there once the store has gone.
 TEST(UserSettingsStore, AnUnusableTemporaryFolderLosesNoValue)
 {
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList topBefore = QDir(QStringLiteral("/")).entryList(everything);
     QTemporaryDir tmp;
     ASSERT_TRUE(QDir().mkpath(tmp.filePath("home")));
     testfiles::writeFile(tmp.filePath("plain"), "not a folder");
@@ -188,6 +197,11 @@ TEST(UserSettingsStore, AnUnusableTemporaryFolderLosesNoValue)
             for (const auto &[key, value] : Kept)
                 EXPECT_EQ(store->value(QLatin1String(key)), value) << key;
             store->setValue(QStringLiteral("Positions/frmRenamerPos"), QStringLiteral("10|20"));
+            const QStringList beside = QDir(tmp.filePath("home")).entryList(everything);
+            ASSERT_EQ(beside.size(), 2) << beside.join(u' ').toStdString();
+            EXPECT_TRUE(beside[0].startsWith(QLatin1String(".AnchorCtrl.ini.vexlo-private-")))
+                << beside[0].toStdString();
+            EXPECT_EQ(QDir(QStringLiteral("/")).entryList(everything), topBefore);
         }
         qputenv("TMPDIR", tmpdir);
         EXPECT_EQ(QDir(tmp.filePath("home")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -198,4 +212,84 @@ TEST(UserSettingsStore, AnUnusableTemporaryFolderLosesNoValue)
     }
     if (tmpdir.isNull())
         qunsetenv("TMPDIR");
+}
+
+// Two runs of the program saving one store at the same moment, each its own values again and
+// again, lose none of the other's: each save reads the file, merges into it and replaces it while
+// it holds the lock every save takes. Each run is a child process given a bounded time.
+TEST(UserSettingsStore, SavesAtTheSameMomentFromTwoProcessesKeepEveryValue)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("AnchorCtrl.ini");
+    constexpr int Saves = 80;
+    const QString runs[] = {QStringLiteral("first"), QStringLiteral("second")};
+    std::vector<pid_t> children;
+    for (const QString &run : runs) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0; i < Saves; ++i) {
+                auto store = OpenStoreFile(path);
+                store->setValue(QStringLiteral("%1/save%2").arg(run).arg(i), i);
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (const pid_t pid : children) {
+        int status = -1;
+        while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (std::chrono::steady_clock::now() >= until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a run did not end";
+    }
+    const QSettings kept(path, QSettings::IniFormat);
+    QStringList lost;
+    for (const QString &run : runs) {
+        for (int i = 0; i < Saves; ++i) {
+            const QString key = QStringLiteral("%1/save%2").arg(run).arg(i);
+            if (kept.value(key).toInt() != i || !kept.contains(key))
+                lost << key;
+        }
+    }
+    EXPECT_EQ(lost, QStringList{});
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("AnchorCtrl.ini")});
+}
+
+// Reading a store makes nothing: a store file whose folder is not there, opened and read (as the
+// list's columns are at every start), leaves no folder behind, under a program folder whose name
+// is UTF-8 or not; a store that changed a value makes the folder and saves.
+TEST(UserSettingsStore, ReadingMakesNoFolderAndSavingMakesIt)
+{
+    QTemporaryDir tmp;
+    for (const QByteArray &home : {QByteArray("home"), QByteArray("h\xE9me")}) {
+        SCOPED_TRACE(home.constData());
+        const QString folder = pathcodec::decode(native(tmp.path()) + '/' + home);
+        const QString path = folder + QStringLiteral("/Morvane/Vexlo Controls.ini");
+        ASSERT_EQ(::mkdir(pathcodec::encode(folder).constData(), 0700), 0);
+        {
+            const auto store = OpenStoreFile(path);
+            EXPECT_FALSE(store->contains(QStringLiteral("frmMain/lvw2/View")));
+            EXPECT_EQ(store->value(QStringLiteral("frmMain/lvw2/View"), 3).toInt(), 3);
+        }
+        struct stat st {};
+        EXPECT_NE(::lstat(pathcodec::encode(folder + QStringLiteral("/Morvane")).constData(), &st), 0)
+            << "a store that was only read made its folder";
+        {
+            const auto store = OpenStoreFile(path);
+            store->setValue(QStringLiteral("frmMain/lvw2/View"), 1);
+        }
+        QByteArray saved;
+        EXPECT_TRUE(textfile::readBytes(path, saved));
+        EXPECT_TRUE(saved.contains("View=1")) << saved.constData();
+        // (A name that is not UTF-8 is removed by its bytes.)
+        ::unlink(pathcodec::encode(path).constData());
+        ::rmdir(pathcodec::encode(folder + QStringLiteral("/Morvane")).constData());
+        ::rmdir(pathcodec::encode(folder).constData());
+    }
 }

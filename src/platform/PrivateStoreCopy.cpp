@@ -1,0 +1,43 @@
+#include "PrivateStoreCopy.h"
+
+#include "Fso.h"
+#include "PathCodec.h"
+#include "QtOpenablePath.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+
+namespace storecopy {
+
+std::unique_ptr<QTemporaryDir> makePrivateFolder(const QString &storeFile)
+{
+    // The store's own name says whose copy it is, when it is plain text.
+    QString name = fso::ItemName(storeFile);
+    if (name.isEmpty() || pathcodec::hasRawBytes(name))
+        name = QStringLiteral("store");
+    // The temporary folder as the toolkit names it: empty (not "/") when $TMPDIR names no
+    // folder, and then not used.
+    const QString temporary = QDir::tempPath();
+    if (!temporary.isEmpty() && QFileInfo(temporary).isDir()) {
+        auto folder = std::make_unique<QTemporaryDir>(temporary + QStringLiteral("/vexlo-private-") + name
+                                                      + QStringLiteral("-XXXXXX"));
+        if (folder->isValid())
+            return folder;
+    }
+    // Beside the store's file, through a name the toolkit can open when the folder's is not UTF-8.
+    const QString beside = fso::ParentOf(QtOpenablePath(storeFile));
+    if (!QFileInfo(beside).isDir())
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(beside + QStringLiteral("/.") + name
+                                                  + QStringLiteral(".vexlo-private-XXXXXX"));
+    return folder->isValid() ? std::move(folder) : nullptr;
+}
+
+QString nowhereFolder()
+{
+    static QAtomicInteger<quint64> made;
+    return QStringLiteral("/dev/null/vexlo-store-%1").arg(made.fetchAndAddRelaxed(1));
+}
+
+} // namespace storecopy
