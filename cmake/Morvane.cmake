@@ -123,6 +123,14 @@ function(morvane_test_programs)
     endif()
     morvane_test_headers(${program} ${kind})
     target_link_libraries(${program} PRIVATE ${parts})
+    # What a part needs built besides what it links (a library its tests load, a helper program
+    # they start) is needed by the program that runs them: building the program alone builds it.
+    foreach(part IN LISTS parts)
+      get_target_property(needs ${part} MANUALLY_ADDED_DEPENDENCIES)
+      if(needs)
+        add_dependencies(${program} ${needs})
+      endif()
+    endforeach()
 
     # Listing the tests builds no application object, so it needs no display.
     gtest_discover_tests(${program} TEST_PREFIX ${prefix} DISCOVERY_MODE PRE_TEST

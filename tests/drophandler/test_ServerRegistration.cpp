@@ -225,12 +225,15 @@ TEST_F(ServerRegistrationTest, ARegistryThatIsNoRegularFileIsRefusedAtOnceAndLef
         const char *what;
         std::function<bool(const std::string &)> make;  ///< null: nothing is made
         bool link;
+        const char *linkTo = "target";  ///< where the link leads
     } cases[] = {
         {"a FIFO in its place", fifo, false},
         {"a link to a FIFO", fifo, true},
         {"a folder in its place", folder, false},
         {"a link to a folder", folder, true},
         {"a dangling link", nullptr, true},
+        // A device that never ends: read as a file, it would be read for ever.
+        {"a link to /dev/zero", nullptr, true, "/dev/zero"},
     };
     const std::pair<const char *, std::function<int()>> steps[] = {
         {"register", [this] { return registerServer() == E_UNEXPECTED ? 0 : 1; }},
@@ -253,7 +256,7 @@ TEST_F(ServerRegistrationTest, ARegistryThatIsNoRegularFileIsRefusedAtOnceAndLef
             ASSERT_TRUE(c.make(c.link ? target : named));
         }
         if (c.link) {
-            ASSERT_EQ(::symlink("target", named.c_str()), 0);
+            ASSERT_EQ(::symlink(c.linkTo, named.c_str()), 0);
         }
         const struct stat before = lstatOf(c.link && c.make ? target : named);
         for (const auto &[step, run] : steps) {
