@@ -76,11 +76,11 @@ public:
      *  file did not take it: the line is kept for close(), and no further row may be moved. */
     bool write(const QString &path, const QString &original, const QString &preview,
                const QString &result);
-    /** Closes the run's file for writing, then replaces the log file with every line (copied from the run's
-     *  file). The run's file is then removed, unless `keepRunFile` (it stays as the run's own
-     *  record, written whole again if a write failed during the run) or the log file could not
-     *  be written (it is the only record left). A file that has taken the run's file's name
-     *  meanwhile is neither removed nor rewritten. */
+    /** Closes the run's file for writing, then replaces the log file with every line (copied
+     *  from the run's file). The run's file is then removed, unless `keepRunFile` (it stays as
+     *  the run's own record, written whole again if a write failed during the run) or the log
+     *  file could not be written (it is the only record left). A file that has taken the run's
+     *  file's name meanwhile is neither removed nor rewritten. */
     vb::Status close(bool keepRunFile);
 
     /** The file whose write failed last. */
