@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class RenameLog;
+
 /** A file for the main window's file list: its folder (ending in "/") and its name. */
 struct MainListFile {
     QString Path;
@@ -45,9 +47,10 @@ public:
     virtual void refreshMainList(const std::vector<MainListFile> &files) { (void)files; }
 
     /** After a rename run ("Show Rename Log After Each Renaming."): opens the log viewer
-     *  without blocking on `logFile`, the file that holds that run's lines ("templog.log", or
-     *  the run's own dated file when it kept one). */
-    virtual void showRenameLog(const QString &logFile) { (void)logFile; }
+     *  without blocking on that run's lines. `log.recordFile()` names the file that held them
+     *  ("templog.log", or the run's own dated file when it kept one); `log.readRecord()` gives
+     *  them as the run left them (that file may hold another run's lines by now). */
+    virtual void showRenameLog(const RenameLog &log) { (void)log; }
 };
 
 } // namespace engine

@@ -340,9 +340,10 @@ RenameRunResult cmdExecute_Click(RenameEngine &engine, PreviewTable &grid)
     if (app.AutoRefreshMainList == 1)
         RefreshMainView(engine, grid);
     // After failures or a stop the log viewer opens whatever the preference says: the message
-    // points to it.
+    // points to it. The viewer is given the log itself: by now "templog.log" may hold another
+    // window's run, and the run's dated file may be gone, but the log still reads this run's lines.
     if (!record.isEmpty() && (app.ShowLogAfterRename == 1 || result.failed > 0 || result.logStopped))
-        host.showRenameLog(record);
+        host.showRenameLog(log);
     return result;
 }
 

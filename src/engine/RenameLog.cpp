@@ -32,6 +32,20 @@ bool nameIsFile(const QString &path, int fd)
            && fileidentity::sameFile(open, named);
 }
 
+// Reads `size` bytes of the file open as `fd` from `at` on into `into`.
+vb::Status readAt(int fd, qint64 at, char *into, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return textfile::systemFailure(n < 0 ? errno : EIO);
+        done += n;
+    }
+    return vb::Status::ok();
+}
+
 } // namespace
 
 QString RenameLog::fileName()
@@ -188,19 +202,14 @@ vb::Status RenameLog::writeWhole(const QString &path) const
     // The run's file is copied in pieces, so that a long log never sits in memory whole.
     constexpr qint64 Piece = 1 << 18;
     QByteArray piece;
-    for (qint64 done = 0; m_readFd >= 0 && done < m_wholeLineBytes;) {
+    for (qint64 done = 0; m_readFd >= 0 && done < m_wholeLineBytes; done += piece.size()) {
         piece.resize(qsizetype(std::min(Piece, m_wholeLineBytes - done)));
-        const ssize_t n = ::pread(m_readFd, piece.data(), size_t(piece.size()), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
+        if (vb::Status st = readAt(m_readFd, done, piece.data(), piece.size()); !st) {
             file.cancel();
-            return textfile::systemFailure(n < 0 ? errno : EIO);
+            return st;
         }
-        piece.truncate(qsizetype(n));
         if (vb::Status st = file.write(piece); !st)
             return st;
-        done += n;
     }
     if (vb::Status st = file.write(m_unwritten); !st)
         return st;
@@ -244,10 +253,27 @@ vb::Status RenameLog::close(bool keepRunFile)
         m_recordFile = ownName ? m_runFile : QString();
     }
     m_recordWhole = m_recordFile == m_path || runFileWhole;
-    if (m_readFd >= 0)
-        ::close(m_readFd);
-    m_readFd = -1;
+    // The run's file stays open: readRecord() reads it.
     return result;
+}
+
+vb::Status RenameLog::readRecord(QByteArray &bytes, qint64 maxBytes) const
+{
+    if (m_recordFile.isEmpty() || m_readFd < 0)
+        return vb::Status::fail(vb::FileNotFound);
+    // A whole record is what writeWhole() copied: the run's file up to its last whole line, then
+    // the line it did not take. Else the record is the run's file as far as it reached the disk.
+    const qint64 fromFile = m_recordWhole ? m_wholeLineBytes : m_fileBytes;
+    const QByteArray rest = m_recordWhole ? m_unwritten : QByteArray();
+    const qint64 size = fromFile + rest.size();
+    if (size > maxBytes)
+        return textfile::tooLargeFailure(size, maxBytes);
+    QByteArray record(qsizetype(fromFile), Qt::Uninitialized);
+    if (vb::Status st = readAt(m_readFd, 0, record.data(), fromFile); !st)
+        return st;
+    record += rest;
+    bytes = std::move(record);
+    return vb::Status::ok();
 }
 
 } // namespace engine

@@ -16,6 +16,10 @@
  * wants a copy of every log, or the run has failures to tell of), or when "templog.log" could not
  * be written.
  *
+ * The run's file stays open for reading until the log object goes, so that the run can read back
+ * its own lines after close() (readRecord()), whatever has become of the file names by then:
+ * another run may have replaced "templog.log", and the dated file may be gone.
+ *
  * The lines are not kept in memory: the run's file is the log. When a write to it fails (a full
  * disk) begin() or write() says so and the run stops; the file is left ending where it ended
  * before that write, and a line whose result could not be written waits here for the copies
@@ -72,11 +76,11 @@ public:
      *  file did not take it: the line is kept for close(), and no further row may be moved. */
     bool write(const QString &path, const QString &original, const QString &preview,
                const QString &result);
-    /** Closes the run's file, then replaces the log file with every line (copied from the run's
-     *  file). The run's file is then removed, unless `keepRunFile` (it stays as the run's own
-     *  record, written whole again if a write failed during the run) or the log file could not
-     *  be written (it is the only record left). A file that has taken the run's file's name
-     *  meanwhile is neither removed nor rewritten. */
+    /** Closes the run's file for writing, then replaces the log file with every line (copied
+     *  from the run's file). The run's file is then removed, unless `keepRunFile` (it stays as
+     *  the run's own record, written whole again if a write failed during the run) or the log
+     *  file could not be written (it is the only record left). A file that has taken the run's
+     *  file's name meanwhile is neither removed nor rewritten. */
     vb::Status close(bool keepRunFile);
 
     /** The file whose write failed last. */
@@ -91,6 +95,11 @@ public:
     const QString &recordFile() const { return m_recordFile; }
     /** After close(): whether recordFile() holds every line of the run. */
     bool recordWhole() const { return m_recordWhole; }
+    /** After close(): the bytes recordFile() held when close() ended, read from the run's own
+     *  file (still open), so they are this run's lines even when "templog.log" has been
+     *  replaced or the dated file removed since. Refused when they are more than `maxBytes`, or
+     *  when no file holds the record; `bytes` is then left as it was. */
+    vb::Status readRecord(QByteArray &bytes, qint64 maxBytes) const;
 
 private:
     bool append(const QByteArray &bytes);
@@ -106,7 +115,7 @@ private:
     QString m_recordFile;
     bool m_recordWhole = false;
     int m_fd = -1;
-    int m_readFd = -1;  ///< the run's file, read back for the copies
+    int m_readFd = -1;  ///< the run's file, read back for the copies and readRecord()
     QString m_begun;    ///< the start of the line begin() wrote, until write() ends it
     QElapsedTimer m_sinceSync;
     vb::Status m_runFailure;

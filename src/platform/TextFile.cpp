@@ -72,15 +72,18 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+vb::Status tooLargeFailure(qint64 size, qint64 maxBytes)
+{
+    return vb::Status::fail(vb::BadFileNameOrNumber,
+                            QStringLiteral("The file is larger (%1 bytes) than the %2 a file of its kind may have.")
+                                .arg(size)
+                                .arg(maxBytes >= (qint64(1) << 20) ? QStringLiteral("%1 MiB").arg(maxBytes >> 20)
+                                                                   : QStringLiteral("%1 bytes").arg(maxBytes)));
+}
+
 vb::Status readBytes(const QString &path, QByteArray &bytes, qint64 maxBytes)
 {
-    const auto tooLarge = [maxBytes](qint64 size) {
-        return vb::Status::fail(vb::BadFileNameOrNumber,
-                                QStringLiteral("The file is larger (%1 bytes) than the %2 a file of its kind may have.")
-                                    .arg(size)
-                                    .arg(maxBytes >= (qint64(1) << 20) ? QStringLiteral("%1 MiB").arg(maxBytes >> 20)
-                                                                       : QStringLiteral("%1 bytes").arg(maxBytes)));
-    };
+    const auto tooLarge = [maxBytes](qint64 size) { return tooLargeFailure(size, maxBytes); };
     QFile f;
     qint64 expected = 0;
     if (path.startsWith(u':')) {
@@ -157,7 +160,13 @@ vb::Status readLines(const QString &path, QStringList &lines, qint64 maxBytes,
     QByteArray bytes;
     if (vb::Status st = readBytes(path, bytes, maxBytes); !st)
         return st;
-    const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+    lines = decodeLines(bytes, isNameLine);
+    return vb::Status::ok();
+}
+
+QStringList decodeLines(QByteArrayView bytes, const std::function<bool(qsizetype index)> &isNameLine)
+{
+    const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
     QStringList out;
     const auto add = [&](QByteArrayView line) {
         const qsizetype index = out.size();
@@ -176,8 +185,7 @@ vb::Status readLines(const QString &path, QStringList &lines, qint64 maxBytes,
     }
     if (start < n)
         add(body.sliced(start));
-    lines = std::move(out);
-    return vb::Status::ok();
+    return out;
 }
 
 QString quoted(const QString &value)

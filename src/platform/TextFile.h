@@ -46,6 +46,11 @@ vb::Status readLines(const QString &path, QStringList &lines, qint64 maxBytes = 
  */
 vb::Status readLines(const QString &path, QStringList &lines, qint64 maxBytes,
                      const std::function<bool(qsizetype index)> &isNameLine);
+/** The lines of a file's bytes, split and decoded as that readLines() does. */
+QStringList decodeLines(QByteArrayView bytes, const std::function<bool(qsizetype index)> &isNameLine);
+
+/** The refusal of a file of `size` bytes where at most `maxBytes` are taken. */
+vb::Status tooLargeFailure(qint64 size, qint64 maxBytes);
 
 /** `value` for a refusal message: at most about 100 characters of it, with its control
  *  characters escaped. */

@@ -47,6 +47,16 @@ void frmLog::Reload(const QString &logFile)
     readLog();
 }
 
+void frmLog::ShowRun(const engine::RenameLog &log)
+{
+    m_logFile = log.recordFile();
+    GridLog->Clear();
+    // A record larger than the viewer takes shows no rows, as such a file does.
+    QByteArray bytes;
+    if (log.readRecord(bytes, textfile::MaxListFileBytes))
+        showLines(bytes);
+}
+
 void frmLog::setColumnWidths()
 {
     // The grid's width inside its border, so the four columns fill it exactly.
@@ -58,10 +68,15 @@ void frmLog::setColumnWidths()
 
 void frmLog::readLog()
 {
+    QByteArray bytes;
+    if (textfile::readBytes(m_logFile, bytes, textfile::MaxListFileBytes))
+        showLines(bytes);
+}
+
+void frmLog::showLines(const QByteArray &bytes)
+{
     // The lines hold names as their bytes: a name that is not UTF-8 is shown as the one it is.
-    QStringList lines;
-    if (!textfile::readLines(m_logFile, lines, textfile::MaxListFileBytes, [](qsizetype) { return true; }))
-        return;
+    const QStringList lines = textfile::decodeLines(bytes, [](qsizetype) { return true; });
     for (const QString &text : lines) {
         const size_t row = GridLog->AddRow();
         const LogLine line = LogLine::parse(text);

@@ -9,6 +9,10 @@
 
 class Grid;
 
+namespace engine {
+class RenameLog;
+}
+
 namespace renamewin {
 
 class frmLog : public QWidget {
@@ -21,6 +25,9 @@ public:
     /** Reads the log again into a fresh grid; a `logFile` that is not empty becomes the file it
      *  reads (the record of the run just ended). */
     void Reload(const QString &logFile);
+    /** Shows the lines of the run that just ended, as the run left them, in a fresh grid: its
+     *  record file may hold another run's lines by now. That file becomes the one it reads. */
+    void ShowRun(const engine::RenameLog &log);
     /** The log file the viewer reads. */
     const QString &logFile() const { return m_logFile; }
 
@@ -33,6 +40,7 @@ private:
     void Form_Load();
     void setColumnWidths();
     void readLog();
+    void showLines(const QByteArray &bytes);
 
     FormLayout m_layout;
     QString m_logFile;

@@ -283,14 +283,14 @@ void frmRenamer::refreshMainList(const std::vector<engine::MainListFile> &files)
     emit mainListRefreshRequested(files);
 }
 
-void frmRenamer::showRenameLog(const QString &logFile)
+void frmRenamer::showRenameLog(const engine::RenameLog &log)
 {
-    frmLog *log = logViewer();
-    log->Reload(logFile);
+    frmLog *viewer = logViewer();
+    viewer->ShowRun(log);
     // A viewer that is not on the screen yet opens centred, so it never hangs off its edge.
-    if (!log->isVisible())
-        common::CenterForm(log);
-    common::BringToFront(log);
+    if (!viewer->isVisible())
+        common::CenterForm(viewer);
+    common::BringToFront(viewer);
 }
 
 frmLog *frmRenamer::logViewer()

@@ -165,7 +165,7 @@ public:
     void setStopRequested(bool on) override;
     int MsgBox(const QString &prompt, int buttons, const QString &title) override;
     void refreshMainList(const std::vector<engine::MainListFile> &files) override;
-    void showRenameLog(const QString &logFile) override;
+    void showRenameLog(const engine::RenameLog &log) override;
 
     // Window-level state read by the engine.
     QString UpperCaseChars, LowerCaseChars, VowelChars, DigitChars;

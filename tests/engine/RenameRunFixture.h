@@ -9,6 +9,7 @@
 #include "RandomSource.h"
 #include "RecordingEngineHost.h"
 #include "RenameEngine.h"
+#include "RenameLog.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -48,15 +49,18 @@ public:
             paths.append(file.Path + file.Name);
         refreshed.append(paths.join(u'|'));
     }
-    void showRenameLog(const QString &logFile) override
+    void showRenameLog(const RenameLog &log) override
     {
         ++logsShown;
-        logShown = logFile;
+        logShown = log.recordFile();
+        linesShown.clear();
+        EXPECT_TRUE(log.readRecord(linesShown, textfile::MaxListFileBytes));
     }
 
     QStringList refreshed;  // one entry per refresh: the full paths joined by "|"
     int logsShown = 0;
-    QString logShown;  // the file the last log viewer was opened on
+    QString logShown;        // the file the last log viewer was opened on
+    QByteArray linesShown;   // the lines it was given
 };
 
 class RenameRun : public ::testing::Test {

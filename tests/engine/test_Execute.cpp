@@ -412,6 +412,7 @@ TEST_F(RenameRun, FullDiskStopsTheRunAtTheRowItCannotRecord)
                                     + c.stop + c.record.arg(dated));
         EXPECT_EQ(host.messages[0].buttons, msg::OKOnly | msg::Critical);
         EXPECT_EQ(host.logShown, dated);
+        EXPECT_EQ(host.linesShown, c.dated);
     }
 }
 
@@ -457,6 +458,7 @@ TEST_F(RenameRun, FailureMessageNamesTheRunsOwnFile)
         // The file named holds this run's lines, the rows that failed with their reasons.
         const QByteArray lines = testfiles::readFile(named);
         EXPECT_EQ(lines, logBytes());
+        EXPECT_EQ(host.linesShown, lines);
         EXPECT_TRUE(lines.startsWith(QFile::encodeName(dir()) + " : a.txt : taken.txt : File already exists\r\n"))
             << lines.toStdString();
         if (c.nameTaken) {

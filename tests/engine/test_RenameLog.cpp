@@ -31,6 +31,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -60,9 +61,25 @@ public:
         if (progressed)
             progressed(value);
     }
+    int MsgBox(const QString &prompt, int buttons, const QString &title) override
+    {
+        const int answer = RecordingEngineHost::MsgBox(prompt, buttons, title);
+        if (whileShown)
+            std::exchange(whileShown, {})();
+        return answer;
+    }
+    void showRenameLog(const RenameLog &log) override
+    {
+        shown = log.recordFile();
+        shownLines.clear();
+        EXPECT_TRUE(log.readRecord(shownLines, textfile::MaxListFileBytes));
+    }
     QString watched;
     QList<QByteArray> onDisk;  ///< the dated file's bytes after each row
     std::function<void(float)> progressed;
+    std::function<void()> whileShown;  ///< run once, at the next message box
+    QString shown;                     ///< the record file the log viewer was opened on
+    QByteArray shownLines;             ///< the lines the log viewer was given
 };
 
 // Turns the descriptor the run writes its dated file through into one of "/dev/full": every
@@ -247,6 +264,9 @@ TEST(RenameLogOnDisk, RunsFileThatStopsTakingLinesStopsTheRun)
         }
         EXPECT_EQ(testfiles::readFile(RenameLog::fileName()), expected);
         EXPECT_EQ(testfiles::readFile(dated), expected);
+        // The viewer opens on the run's own file, with those lines.
+        EXPECT_EQ(now.host.shown, dated);
+        EXPECT_EQ(now.host.shownLines, expected);
         // One message, no "Files Renamed".
         ASSERT_EQ(now.host.messages.size(), 1u);
         EXPECT_EQ(now.host.messages[0].prompt,
@@ -609,6 +629,63 @@ TEST(RenameLogOnDisk, TwoRunsStartingInTheSameSecondKeepTheirOwnFiles)
     }
 }
 
+// Two runs in one process share the program folder, "Save Log File" off, each showing its log
+// after the run. The second run goes through while the first one commits its log (at a yield
+// once the first run's lines are in "templog.log") or while the first one's "Files Renamed" box
+// is up. Each run's viewer gets that run's lines, though "templog.log" holds the second run's by
+// then and the first run's dated file is gone.
+TEST(RenameLogOnDisk, EachRunsViewerGetsItsOwnLinesWhenAnotherRunEndsMeanwhile)
+{
+    for (const bool duringCommit : {true, false}) {
+        SCOPED_TRACE(duringCommit ? "while the first run commits its log" : "while its box is up");
+        QTemporaryDir tmp;
+        const QString home = tmp.filePath("home");
+        ASSERT_TRUE(QDir().mkpath(home));
+        RenameNow first(home);
+        RenameNow second(home);
+        QByteArray lines[2];
+        RenameNow *const runs[] = {&first, &second};
+        for (int run = 0; run < 2; ++run) {
+            RenameNow &now = *runs[run];
+            now.app.ShowLogAfterRename = 1;
+            now.app.ShowRenameConfirmation = 1;
+            const QString files = tmp.filePath(run == 0 ? "first" : "second");
+            ASSERT_TRUE(QDir().mkpath(files));
+            QStringList names;
+            for (int i = 0; i < 3 - run; ++i) {
+                names << oldName(i);
+                testfiles::writeFile(files + u'/' + oldName(i), "x");
+                now.addRow(files, oldName(i), newName(i));
+            }
+            lines[run] = successLines(files, names);
+        }
+        bool secondRan = false;
+        const auto runSecond = [&] {
+            secondRan = true;
+            EXPECT_EQ(second.run().renamed, 2u);
+        };
+        if (duringCommit) {
+            first.host.onYield = [&] {
+                const auto firstCommitted = [&] { return testfiles::readFile(RenameLog::fileName()) == lines[0]; };
+                if (!secondRan && waitUntil(firstCommitted, 60000))
+                    runSecond();
+            };
+        } else {
+            first.host.whileShown = runSecond;
+        }
+
+        EXPECT_EQ(first.run().renamed, 3u);
+
+        ASSERT_TRUE(secondRan);
+        EXPECT_EQ(first.host.messages.size(), 1u);
+        EXPECT_EQ(testfiles::readFile(RenameLog::fileName()), lines[1]);
+        EXPECT_EQ(QDir(home).entryList({"Rename_Log*"}, QDir::Files), QStringList{});
+        EXPECT_EQ(first.host.shown, RenameLog::fileName());
+        EXPECT_EQ(first.host.shownLines, lines[0]);
+        EXPECT_EQ(second.host.shownLines, lines[1]);
+    }
+}
+
 // Another file takes the name of the run's own file while the run goes (moved over it): it is not
 // the run's, so the end of the run neither removes it (the run's file is not kept) nor writes the
 // run's lines over it (the run's file is kept but missed lines: the disk filled up under it). It
@@ -631,6 +708,7 @@ TEST(RenameLogOnDisk, AFileThatTakesTheRunsNameMeanwhileIsLeftAlone)
         ASSERT_TRUE(QDir().mkpath(files));
         RenameNow now(tmp.filePath("home"));
         now.app.SaveLogFile = c.saveLogFile;
+        now.app.ShowLogAfterRename = 1;
         const QStringList names = {oldName(0), oldName(1), oldName(2)};
         for (const QString &name : names) {
             testfiles::writeFile(files + u'/' + name, "x");
@@ -655,6 +733,9 @@ TEST(RenameLogOnDisk, AFileThatTakesTheRunsNameMeanwhileIsLeftAlone)
         EXPECT_EQ(result.renamed, c.renamed);
         EXPECT_EQ(stateOf(dated), taken);
         EXPECT_EQ(testfiles::readFile(RenameLog::fileName()), successLines(files, names.mid(0, qsizetype(c.renamed))));
+        // The viewer shows the run's record, not the file that took its name.
+        EXPECT_EQ(now.host.shown, RenameLog::fileName());
+        EXPECT_EQ(now.host.shownLines, successLines(files, names.mid(0, qsizetype(c.renamed))));
         if (c.fill) {
             ASSERT_EQ(now.host.messages.size(), 1u);
             EXPECT_TRUE(now.host.messages[0].prompt.endsWith(" The record of this run is in \"" + RenameLog::fileName() + "\"."))

@@ -12,6 +12,7 @@
 #include "ProcessLimits.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 using namespace renamewintest;
@@ -53,6 +54,45 @@ public:
     }
     std::function<void()> whileShown;
 };
+
+// A second rename window beside the fixture's, sharing its program folder: "Prefix" "y_" over
+// z.txt in a folder of its own, previewed, "Files Renamed" on.
+struct SecondWindow {
+    SecondWindow(const AppState &first, engine::MetadataSource &metadata, int showLogAfterRename)
+    {
+        testfiles::writeFile(folder + QStringLiteral("z.txt"), "z");
+        list.items.push_back({QStringLiteral("z.txt"), folder, QStringLiteral("TXT File"), true});
+        app.services = first.services;
+        app.services.messages = &boxes;
+        app.SelFileCount = 1;
+        app.ShowRenameConfirmation = 1;
+        app.ShowLogAfterRename = int16_t(showLogAfterRename);
+        window = std::make_unique<renamewin::frmRenamer>(app, &metadata);
+        window->setMainFileList(&list);
+        window->show();
+        window->Refreshrnm();
+        window->List3->item(7)->setCheckState(Qt::Checked);
+        window->cmbPrefix->setCurrentText(QStringLiteral("y_"));
+        QTest::mouseClick(window->cmdPreview, Qt::LeftButton, {}, window->cmdPreview->rect().center());
+    }
+    /** The line of its run in the rename log. */
+    QByteArray logLine() const
+    {
+        return engine::RenameLog::line(folder, "z.txt", "y_z.txt", engine::RenameLog::successText()).toUtf8() + "\r\n";
+    }
+
+    QTemporaryDir files;
+    const QString folder = files.path() + u'/';
+    TableMainList list;
+    AppState app;
+    RecordingMessageService boxes;
+    std::unique_ptr<renamewin::frmRenamer> window;
+};
+
+QStringList row(const Grid &grid, size_t r)
+{
+    return {grid.CellText(r, 1), grid.CellText(r, 2), grid.CellText(r, 3), grid.CellText(r, 4)};
+}
 
 } // namespace
 
@@ -212,35 +252,16 @@ TEST_F(RenameFailures, ARunWithFailedRowsNamesItsOwnLogWhileAnotherRunWritesTemp
     MessagesWhileShown firstBoxes;
     app.services.messages = &firstBoxes;
     renamewin::frmRenamer &first = prepared();
-
-    QTemporaryDir otherFiles;
-    const QString otherFolder = otherFiles.path() + u'/';
-    testfiles::writeFile(otherFolder + QStringLiteral("z.txt"), "z");
-    TableMainList otherList;
-    otherList.items.push_back({QStringLiteral("z.txt"), otherFolder, QStringLiteral("TXT File"), true});
-    AppState otherApp;
-    RecordingMessageService otherBoxes;
-    otherApp.services = app.services;
-    otherApp.services.messages = &otherBoxes;
-    otherApp.SelFileCount = 1;
-    otherApp.ShowRenameConfirmation = 1;
-    renamewin::frmRenamer second(otherApp, &metadata);
-    second.setMainFileList(&otherList);
-    second.show();
-    second.Refreshrnm();
-    second.List3->item(7)->setCheckState(Qt::Checked);
-    second.cmbPrefix->setCurrentText(QStringLiteral("y_"));
-    click(second.cmdPreview);
+    SecondWindow second(app, metadata, 0);
     click(first.cmdPreview);
 
-    firstBoxes.whileShown = [&] { click(second.cmdExecute); };
+    firstBoxes.whileShown = [&] { click(second.window->cmdExecute); };
     click(first.cmdExecute);
 
     // The second run went through while the first one's box was up.
-    ASSERT_TRUE(QFileInfo::exists(otherFolder + QStringLiteral("y_z.txt")));
-    EXPECT_EQ(otherBoxes.prompts(), QStringList{"Files Renamed"});
-    EXPECT_EQ(testfiles::readFile(engine::RenameLog::fileName()),
-              engine::RenameLog::line(otherFolder, "z.txt", "y_z.txt", engine::RenameLog::successText()).toUtf8() + "\r\n");
+    ASSERT_TRUE(QFileInfo::exists(second.folder + QStringLiteral("y_z.txt")));
+    EXPECT_EQ(second.boxes.prompts(), QStringList{"Files Renamed"});
+    EXPECT_EQ(testfiles::readFile(engine::RenameLog::fileName()), second.logLine());
 
     const QString own = engine::RenameLog::datedFileName(clock.now());
     EXPECT_EQ(firstBoxes.prompts(),
@@ -254,4 +275,64 @@ TEST_F(RenameFailures, ARunWithFailedRowsNamesItsOwnLogWhileAnotherRunWritesTemp
     ASSERT_EQ(log->GridLog->Rows(), 3u);
     EXPECT_EQ(log->GridLog->CellText(2, 2), QStringLiteral("b.txt"));
     EXPECT_EQ(log->GridLog->CellText(2, 4), QStringLiteral("File already exists"));
+}
+
+// Two rename windows share the program folder, "Save Log File" off, each showing its log after a
+// run. Both runs succeed; the second one goes through while the first one's "Files Renamed" box is
+// up, and so replaces "templog.log" before the first run's viewer opens. Each viewer shows the rows
+// of its own run, and no dated file is left.
+TEST_F(RenameFailures, EachWindowsLogViewerShowsItsOwnRunWhileAnotherRunWritesTemplog)
+{
+    app.ShowLogAfterRename = 1;
+    app.SaveLogFile = 0;
+    app.ShowRenameConfirmation = 1;
+    MessagesWhileShown firstBoxes;
+    app.services.messages = &firstBoxes;
+    const QStringList names = {"a.txt", "b.txt", "c.txt"};
+    for (const QString &name : names)
+        addFile(name);
+    renamewin::frmRenamer &first = window();
+    first.show();
+    first.Refreshrnm();
+    ASSERT_EQ(first.List3->item(7)->text(), QStringLiteral("Prefix"));
+    first.List3->item(7)->setCheckState(Qt::Checked);
+    first.cmbPrefix->setCurrentText(QStringLiteral("x_"));
+    SecondWindow second(app, metadata, 1);
+    click(first.cmdPreview);
+
+    QByteArray templogWhileShown;
+    firstBoxes.whileShown = [&] {
+        templogWhileShown = testfiles::readFile(engine::RenameLog::fileName());
+        click(second.window->cmdExecute);
+    };
+    click(first.cmdExecute);
+
+    EXPECT_EQ(firstBoxes.prompts(), QStringList{"Files Renamed"});
+    EXPECT_EQ(second.boxes.prompts(), QStringList{"Files Renamed"});
+    ASSERT_TRUE(QFileInfo::exists(second.folder + QStringLiteral("y_z.txt")));
+    QByteArray firstLines;
+    for (const QString &name : names) {
+        EXPECT_TRUE(QFileInfo::exists(folder() + "x_" + name)) << name.toStdString();
+        firstLines += engine::RenameLog::line(folder(), name, "x_" + name, engine::RenameLog::successText()).toUtf8() + "\r\n";
+    }
+    // The first run's lines were in "templog.log" when its box came up; the second run's replaced them.
+    EXPECT_EQ(templogWhileShown, firstLines);
+    EXPECT_EQ(testfiles::readFile(engine::RenameLog::fileName()), second.logLine());
+    EXPECT_EQ(QDir(home.path()).entryList({"Rename_Log*"}, QDir::Files), QStringList{});
+
+    renamewin::frmLog *own = first.logViewer();
+    ASSERT_TRUE(own->isVisible());
+    EXPECT_EQ(own->windowTitle(), QStringLiteral("Rename Log - Morvane"));
+    EXPECT_EQ(own->logFile(), engine::RenameLog::fileName());
+    ASSERT_EQ(own->GridLog->Rows(), 3u);
+    for (size_t r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        const QString name = names[qsizetype(r) - 1];
+        EXPECT_EQ(row(*own->GridLog, r), QStringList({folder(), name, "x_" + name, "Rename Successful"}));
+    }
+
+    renamewin::frmLog *other = second.window->logViewer();
+    ASSERT_TRUE(other->isVisible());
+    ASSERT_EQ(other->GridLog->Rows(), 1u);
+    EXPECT_EQ(row(*other->GridLog, 1), QStringList({second.folder, "z.txt", "y_z.txt", "Rename Successful"}));
 }
