@@ -44,6 +44,13 @@ QPoint PlaceUnder(const QWidget *anchor, const QSize &frame)
     return PlaceUnder(field, frame, area);
 }
 
+QPoint CentreInside(const QRect &screen, const QSize &frame, const QRect &area)
+{
+    const QPoint centred(screen.x() + (screen.width() - frame.width()) / 2,
+                         screen.y() + (screen.height() - frame.height()) / 2);
+    return moveInside(centred, frame, area);
+}
+
 QRect FitInside(const QRect &frame, const QRect &area)
 {
     if (area.contains(frame))
@@ -156,6 +163,16 @@ public:
         m_limit.start();
     }
 
+    /** Places the window by its step and then by `next` from now on, for as long again; the window
+     *  is where it belongs once neither moves it. */
+    void followWith(PlaceStep next)
+    {
+        setStep([first = std::move(m_step), next = std::move(next)](QWidget *w) {
+            const bool placed = first(w);
+            return next(w) && placed;
+        });
+    }
+
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -215,17 +232,41 @@ private:
     bool m_done = false;
 };
 
+// What a placing asked for while another one waits for the window's frame does with it.
+enum class Pending {
+    Replace,  // the new placing stands instead (a picker under another field)
+    Follow,   // the new placing comes after it (centred once fitted on the screen)
+};
+
 // Places `window` by `step` again once its window manager has framed it, unless it is framed
-// already; a placer waiting for the frame takes the new step.
-void placeWhenFramed(QWidget *window, PlaceStep step)
+// already; a placer waiting for the frame takes the new step instead of its own or after it.
+void placeWhenFramed(QWidget *window, PlaceStep step, Pending pending = Pending::Replace)
 {
     if (isFramed(window->windowHandle()) || !window->windowHandle()
         || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    if (FramedPlacer *placer = FramedPlacer::pending(window))
-        placer->setStep(std::move(step));
-    else
+    if (FramedPlacer *placer = FramedPlacer::pending(window)) {
+        if (pending == Pending::Follow)
+            placer->followWith(std::move(step));
+        else
+            placer->setStep(std::move(step));
+    } else {
         new FramedPlacer(window, std::move(step));
+    }
+}
+
+// Moves the window so that it is centred on its screen with its frame `frame`, yet wholly on the
+// available area as far as it can be; true when it was there already.
+bool centreByFrame(QWidget *window, const QMargins &frame)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return true;
+    const QPoint at = CentreInside(screen->geometry(), window->size().grownBy(frame), screen->availableGeometry());
+    if (at == window->pos())
+        return true;
+    window->move(at);
+    return false;
 }
 
 } // namespace
@@ -260,6 +301,21 @@ void ShowUnder(QWidget *window, const QWidget *anchor)
         return false;
     });
     window->raise();
+}
+
+void ShowCentred(QWidget *window)
+{
+    if (!window)
+        return;
+    // Moved before its window system window is made, a window is placed by its frame's corner:
+    // the frame it will have is centred, not the window inside it.
+    centreByFrame(window, expectedMargins(window, nullptr));
+    window->show();
+    // Showing may have changed the window's size (a readable title, a fit to the screen).
+    centreByFrame(window, expectedMargins(window, nullptr));
+    placeWhenFramed(window, [](QWidget *w) {
+        return w->isMaximized() || w->isFullScreen() || centreByFrame(w, w->windowHandle()->frameMargins());
+    }, Pending::Follow);
 }
 
 void FitOnScreen(QWidget *window)

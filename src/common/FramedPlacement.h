@@ -2,7 +2,7 @@
 /**
  * Placing a window by the frame the window manager draws around it: against a widget of another
  * window (centred under the widget, above it when there is no room below, wholly on the widget's
- * screen), or wholly on its own screen. A window manager frames a window only once the window is
+ * screen), centred on its screen, or wholly on its screen. A window manager frames a window only once the window is
  * on the screen, so a window shown for the first time is placed by the frame of another window of
  * the program until its own frame is known, and placed again then.
  */
@@ -23,6 +23,11 @@ QPoint PlaceUnder(const QRect &anchor, const QSize &frame, const QRect &area);
  *  the anchor's screen. */
 QPoint PlaceUnder(const QWidget *anchor, const QSize &frame);
 
+/** Where a frame of `frame` in size goes to be centred on `screen` (global pixels): moved into
+ *  `area`, the part of the screen free for windows, as far as needed (its left and top edges first
+ *  when it is larger). Returns the frame's top-left corner. */
+QPoint CentreInside(const QRect &screen, const QSize &frame, const QRect &area);
+
 /** Where the frame `frame` (global pixels) goes to lie wholly inside `area`: no larger than the
  *  area, and moved in as far as needed (its left and top edges first when it cannot be made
  *  small enough). Returns the frame's new rectangle; a frame inside the area already stays. */
@@ -39,6 +44,20 @@ QRect FitInside(const QRect &frame, const QRect &area);
  * Qt::Tool) without a widget parent.
  */
 void ShowUnder(QWidget *window, const QWidget *anchor);
+
+/**
+ * Shows the top-level `window` with its frame centred on its screen (CentreInside), wholly on the
+ * screen's available area as far as it can be. A window on the screen already is centred again.
+ *
+ * A window shown for the first time, or shown again after it was hidden, is placed before its
+ * window manager frames it: the frame of another framed window of the program stands in for its
+ * own (with none, the window is centred without a frame), and the position is the frame's, which
+ * the window manager keeps. Once the window is framed it is centred again by its own frame, should
+ * that differ; a window that fits itself on the screen as it is shown (FitOnScreen) is fitted by
+ * its frame first. A maximized or full-screen window keeps the place its window manager gives it
+ * then.
+ */
+void ShowCentred(QWidget *window);
 
 /**
  * Makes the top-level `window`, its frame included, lie wholly on the available area of its

@@ -1,5 +1,6 @@
 #include "WindowHelpers.h"
 
+#include "FramedPlacement.h"
 #include "TitleWidth.h"
 #include "VbConvert.h"
 
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -215,19 +215,7 @@ private:
 
 void CenterForm(QWidget *form)
 {
-    QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        const QRect avail = screen->availableGeometry();
-        const QSize size = form->frameGeometry().size();
-        int x = area.x() + (area.width() - size.width()) / 2;
-        int y = area.y() + (area.height() - size.height()) / 2;
-        // Panels may take part of the screen: the window stays within the free area.
-        x = std::max(avail.left(), std::min(x, avail.right() + 1 - size.width()));
-        y = std::max(avail.top(), std::min(y, avail.bottom() + 1 - size.height()));
-        form->move(x, y);
-    }
-    form->show();
+    ShowCentred(form);
 }
 
 namespace {

@@ -9,7 +9,8 @@ class QComboBox;
 
 namespace common {
 
-/** Centres the window on its screen and shows it modeless. */
+/** Centres the window, its frame included, on its screen and shows it modeless (ShowCentred in
+ *  FramedPlacement.h). */
 void CenterForm(QWidget *form);
 /** Shows the window (restoring it when minimized), raises it above the program's other
  *  windows and makes it the active window. */

@@ -65,13 +65,13 @@ protected:
         return path;
     }
 
-    /** The settings file with "Show Rename Drop dialog." on or off (line 23) and the window
-     *  kept on top (line 8: 1 the main window). */
-    void writeSettingsFile(bool showDialog, const char *topMostWindow = "0")
+    /** The settings file with "Show Rename Drop dialog." on or off (line 23), the window kept on
+     *  top (line 8: 1 the main window) and the log viewer shown after each rename or not (line 21). */
+    void writeSettingsFile(bool showDialog, const char *topMostWindow = "0", bool showLogAfterRename = false)
     {
         QByteArray text;
         const char *lines[] = {"blank", "blank", "blank", "blank", "Report", "", "0", topMostWindow, "False", "False",
-                               "", "", "", "", "0", "0", "0", "0", "0", "0", "0", "0",
+                               "", "", "", "", "0", "0", "0", "0", "0", "0", showLogAfterRename ? "1" : "0", "0",
                                showDialog ? "1" : "0", "0"};
         for (const char *line : lines)
             text += QByteArray(line) + "\r\n";

@@ -12,11 +12,15 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMap>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
+#include <cstdlib>
+#include <functional>
 #include <string_view>
 
 using namespace startuptest;
@@ -480,6 +484,112 @@ TEST_F(DesktopStartup, OnASmallScreenTheRenameWindowOpensWhollyOnItAndCanBeMadeS
         << text(session.clientRect(renamer));
     ASSERT_TRUE(activate(renamerTitle));
     clickExit(renamer);
+
+    QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
+    quitWithKeyboard();
+}
+
+// The main window, the rename window and the log viewer open with their frames centred on the
+// screen from their first show, and stay where they are when shown again: from the screen
+// (minimized, hidden, closed) or while on it. A control is then where the user saw it.
+TEST_F(DesktopStartup, TheWindowsOpenCentredWithTheirFramesAndStayWhenShownAgain)
+{
+    const int limit = DesktopSession::StartLimitMs;
+    const QString mainTitle = QStringLiteral("Morvane");
+    const QString renamerTitle = QStringLiteral("Morvane - Renamer");
+    const QString logTitle = QStringLiteral("Rename Log - Morvane");
+    const QRect screen(QPoint(0, 0), session.screenSize);
+    // Longer than a step of the window manager's animations.
+    constexpr unsigned long RestMs = 100;
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    const auto frameOf = [&](const QString &title) { return session.frameRect(session.window(title)); };
+    const auto centred = [&](const QString &title) {
+        const QRect frame = frameOf(title);
+        return !frame.isEmpty() && std::abs(frame.center().x() - screen.center().x()) <= 1
+            && std::abs(frame.center().y() - screen.center().y()) <= 1;
+    };
+    const auto keys = [&](const QString &window, const QStringList &pressed) {
+        ASSERT_TRUE(activate(window)) << session.activeTitle().toStdString();
+        session.tool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + pressed);
+    };
+    // "&Preview", then "&Rename Now!" until the log viewer shows: the window takes no keys while
+    // the preview runs.
+    const auto renameShowingTheLog = [&] {
+        keys(renamerTitle, {QStringLiteral("alt+p")});
+        EXPECT_TRUE(waitUntil([&] {
+            session.tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+r")});
+            return waitUntil([&] { return session.shows(logTitle); }, 2000);
+        }, limit)) << "the log viewer does not show";
+    };
+
+    // The first show of each, at a start without files (the main window in front) and at one
+    // with files (the rename window in front). The action list has the keyboard: "Change Case" is
+    // ticked for the rename that brings up the log viewer.
+    startVexlo({});
+    for (const QString &title : {mainTitle, renamerTitle})
+        EXPECT_TRUE(waitUntil([&] { return centred(title); }, limit))
+            << "at a start without files, " << title.toStdString() << " at " << text(frameOf(title)) << " on " << text(screen);
+    QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
+    quitWithKeyboard();
+    writeSettingsFile(false, "0", true);
+    testfiles::writeFile(at("a.txt"), "a");
+    testfiles::writeFile(at("b.txt"), "b");
+    startVexlo({at("a.txt") + u'|' + at("b.txt")});
+    ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit)) << session.activeTitle().toStdString();
+    QStringList toChangeCase(9, QStringLiteral("Down"));
+    keys(renamerTitle, toChangeCase << QStringLiteral("space"));
+    renameShowingTheLog();
+    QMap<QString, QRect> first;
+    for (const QString &title : {mainTitle, renamerTitle, logTitle}) {
+        EXPECT_TRUE(waitUntil([&] { return centred(title); }, limit))
+            << title.toStdString() << " at " << text(frameOf(title)) << " on " << text(screen);
+        first.insert(title, frameOf(title));
+    }
+
+    struct Case {
+        const char *name;
+        QString title;
+        std::function<void()> hide;  // none: shown again while on the screen
+        std::function<void()> showAgain;
+    };
+    const auto none = std::function<void()>();
+    const auto fileSelection = [&] { keys(renamerTitle, {QStringLiteral("alt+f")}); };
+    const auto rename = [&] { keys(mainTitle, {QStringLiteral("alt+r")}); };
+    const Case cases[] = {
+        {"main window minimized, File Selection", mainTitle,
+         [&] { session.tool({QStringLiteral("windowminimize"), session.window(mainTitle)}); }, fileSelection},
+        {"main window on the screen, File Selection", mainTitle, none, fileSelection},
+        {"rename window hidden with Exit, Rename", renamerTitle, [&] { keys(renamerTitle, {QStringLiteral("alt+x")}); },
+         rename},
+        {"rename window on the screen, Rename", renamerTitle, none, rename},
+        {"log viewer closed, a rename", logTitle, [&] { keys(logTitle, {QStringLiteral("alt+F4")}); }, renameShowingTheLog},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hide) {
+            c.hide();
+            ASSERT_TRUE(waitUntil([&] { return !session.shows(c.title); }, limit)) << "the window stays on the screen";
+        }
+        c.showAgain();
+        // Shown again, the window is brought to the front with the keyboard, where it was once
+        // the window manager has drawn it back from its icon (it moves the frame meanwhile).
+        ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == c.title; }, limit)) << session.activeTitle().toStdString();
+        const auto atRest = [&] {
+            const QRect before = frameOf(c.title);
+            QThread::msleep(RestMs);
+            return !before.isEmpty() && frameOf(c.title) == before;
+        };
+        ASSERT_TRUE(waitUntil(atRest, limit)) << "the window does not come to rest";
+        EXPECT_EQ(text(frameOf(c.title)), text(first.value(c.title)));
+    }
+    // The screen as the user sees it, saved for a reviewer to look at.
+    const QString shot = QStandardPaths::findExecutable(QStringLiteral("import"));
+    if (!shot.isEmpty())
+        QProcess::execute(shot, {QStringLiteral("-display"), session.display, QStringLiteral("-window"), QStringLiteral("root"),
+                                 QDir(testfiles::artifactFolder()).filePath(QStringLiteral("desktop_centred_windows.png"))});
+    EXPECT_EQ(testfiles::readFile(at("A.txt")), "a");
 
     QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
     quitWithKeyboard();

@@ -96,6 +96,31 @@ TEST(WindowHelpers, AFrameIsFittedWhollyInsideTheAreaMovedInAsLittleAsNeeded)
     }
 }
 
+// A frame centred on a screen whose free area starts below a panel.
+TEST(WindowHelpers, AFrameIsCentredOnItsScreenWithinTheFreeArea)
+{
+    const QRect screen(0, 0, 1000, 860);
+    const QRect area(0, 30, 1000, 830);
+    struct Case {
+        const char *name;
+        QRect screen;
+        QSize frame;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {"fits: centred on the whole screen", screen, {200, 100}, {400, 380}},
+        {"odd sizes: the spare pixel right and below", screen, {201, 101}, {399, 379}},
+        {"would reach under the panel: moved down", screen, {300, 820}, {350, 30}},
+        {"larger than the area: its top-left corner in sight", screen, {1200, 900}, {0, 30}},
+        {"a second screen right of the first", {1000, 0, 800, 600}, {200, 100}, {1300, 250}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect free = c.screen == screen ? area : c.screen;
+        EXPECT_EQ(CentreInside(c.screen, c.frame, free), c.topLeft);
+    }
+}
+
 // A window larger than its screen, shown, is made to lie wholly on the screen's free area with its
 // frame; a window on it already keeps its place and size.
 TEST(WindowHelpers, AWindowShownIsFittedOnItsScreen)
