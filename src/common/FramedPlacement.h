@@ -2,9 +2,9 @@
 /**
  * Placing a window by the frame the window manager draws around it: against a widget of another
  * window (centred under the widget, above it when there is no room below, wholly on the widget's
- * screen), centred on its screen, or wholly on its screen. A window manager frames a window only once the window is
- * on the screen, so a window shown for the first time is placed by the frame of another window of
- * the program until its own frame is known, and placed again then.
+ * screen), centred on its screen, or wholly on its screen. A window manager frames a window only
+ * once the window is on the screen, so a window shown for the first time is placed by the frame
+ * of another window of the program until its own frame is known, and placed again then.
  */
 
 class QPoint;
