@@ -152,7 +152,7 @@ void modMain::NormalStart()
     ShowCentredWithSplash();
 }
 
-void modMain::ShowCentredWithSplash()
+void modMain::ShowCentredWithSplash(bool renamerInFront)
 {
     BuildWindows();
     mainwin::frmSplash splash;
@@ -169,7 +169,8 @@ void modMain::ShowCentredWithSplash()
         m_renamer->chkOnTop->setChecked(true);
     PaintBeforeSplashCloses({m_main.get(), m_renamer.get()});
     splash.close();
-    common::BringToFront(renamerOnTop ? static_cast<QWidget *>(m_renamer.get()) : m_main.get());
+    // One window only is asked to the front: each request moves the keyboard in its turn.
+    common::BringToFront(renamerOnTop || renamerInFront ? static_cast<QWidget *>(m_renamer.get()) : m_main.get());
 }
 
 void modMain::AddArgumentsToList(qsizetype first)
@@ -236,7 +237,9 @@ void modMain::OpenFilesRun()
     BuildWindows();
     m_state.CmdArgs = mainwin::SplitCommandLine(m_state.CommandLine);
     m_state.CmdArgCount = int(m_state.CmdArgs.size());
-    ShowCentredWithSplash();
+    // The rename window the files are listed for is the one in front, whichever window is kept
+    // On Top.
+    ShowCentredWithSplash(true);
 
     m_main->lvw2->ClearItems();
     AddArgumentsToList(0);

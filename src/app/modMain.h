@@ -59,8 +59,10 @@ signals:
 private:
     void BuildWindows();
     void NormalStart();
-    /** Shows the splash, loads the main window, centres both windows, closes the splash. */
-    void ShowCentredWithSplash();
+    /** Shows the splash, loads the main window, centres both windows, closes the splash and
+     *  brings one of them to the front with the keyboard: the rename window when `renamerInFront`
+     *  or when it is kept On Top, else the main window. */
+    void ShowCentredWithSplash(bool renamerInFront = false);
     int RenameDropRun();
     void OpenFilesRun();
     void AddArgumentsToList(qsizetype first);

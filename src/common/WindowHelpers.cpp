@@ -105,16 +105,29 @@ bool openedFrom(const QWidget *w, const QWidget *from)
     return false;
 }
 
+// True when the keyboard is in `window` or in a window opened from it.
+bool keyboardIn(const QWidget *window, const QWidget *active)
+{
+    return active && (active == window || openedFrom(active, window));
+}
+
+bool keyboardGivenByAnOutdatedRequest(QWidget *active);
+
 // A lent state serves only to bring a window in front of the program's "On Top" window for the
-// user. Once the user has been in the window and leaves it, for another program's window, the
-// "On Top" window or an ordinary window of the program, the loan ends and the window is an
-// ordinary one again that other windows may come over. It goes on while the keyboard is in a
-// window opened from it or in another window brought up over the "On Top" one (a message box
-// lent in its turn): the window the user works from does not drop under the "On Top" window
-// meanwhile, and is still in front when the keyboard comes back to it.
+// user. Once the user has been in the window, or in a window opened from it (a message box over
+// it), and leaves them for another program's window, the "On Top" window or an ordinary window
+// of the program, the loan ends and the window is an ordinary one again that other windows may
+// come over. It goes on while the keyboard is in a window opened from it or in another window
+// brought up over the "On Top" one (a message box lent in its turn): the window the user works
+// from does not drop under the "On Top" window meanwhile, and is still in front when the
+// keyboard comes back to it. The keyboard the window manager gives a window on a request the
+// program made before asking another window to the front is no leaving by the user: the window
+// asked last gets it next.
 void returnLentOnTopOfWindowsLeft()
 {
     QWidget *active = QApplication::activeWindow();
+    if (keyboardGivenByAnOutdatedRequest(active))
+        return;
     // A modal window holds the keyboard until it is answered: when the keyboard comes back to it,
     // it comes in front of the "On Top" window again, so that the user sees what the keys act on.
     if (active && active->isModal())
@@ -122,14 +135,14 @@ void returnLentOnTopOfWindowsLeft()
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (!top->property(kLentOnTopProperty).toBool())
             continue;
-        if (top == active) {
+        if (keyboardIn(top, active)) {
             top->setProperty(kLentWasActiveProperty, true);
             continue;
         }
         // A window that has not had the keyboard yet is still on its way to the front.
         if (!top->property(kLentWasActiveProperty).toBool())
             continue;
-        if (active && (active->property(kLentOnTopProperty).toBool() || openedFrom(active, top)))
+        if (active && active->property(kLentOnTopProperty).toBool())
             continue;
         returnLentOnTop(top);
     }
@@ -233,12 +246,38 @@ public:
 
     void request(QWidget *form)
     {
+        // The window manager answers the requests in turn: a window asked to the front before
+        // and not active yet gets the keyboard first, for a moment.
+        m_outdated.removeAll(nullptr);
+        if (m_front && m_front != form && m_front->isVisible() && !m_front->isActiveWindow()
+            && !m_outdated.contains(m_front))
+            m_outdated.append(m_front);
+        m_outdated.removeAll(form);
         m_front = form;
         for (QWidget *top : QApplication::topLevelWidgets()) {
             QWindow *window = top->windowHandle();
             if (top != form && top->isVisible() && window && !window->isExposed())
                 window->installEventFilter(this);
         }
+    }
+
+    /** Follows the program's active window: true while it holds the keyboard by a request made
+     *  before the one of the window asked to the front last. */
+    bool outdated(QWidget *active)
+    {
+        if (active != m_active) {
+            m_active = active;
+            m_activeOutdated = false;
+            if (!active || active == m_front) {
+                // The window asked last has the keyboard, or the user went to another program:
+                // what was asked before is past.
+                m_outdated.clear();
+            } else if (const qsizetype at = m_outdated.indexOf(active); at >= 0) {
+                m_outdated.remove(0, at + 1);
+                m_activeOutdated = true;
+            }
+        }
+        return m_activeOutdated;
     }
 
 protected:
@@ -249,6 +288,7 @@ protected:
             if (window->isExposed()) {
                 window->removeEventFilter(this);
                 if (m_front && m_front->isVisible() && m_front->windowHandle() != window) {
+                    LendOnTopIfNeeded(m_front);
                     m_front->raise();
                     m_front->activateWindow();
                 }
@@ -260,7 +300,17 @@ protected:
 private:
     using QObject::QObject;
     QPointer<QWidget> m_front;
+    // The windows asked to the front before m_front whose requests are not answered yet, oldest
+    // first.
+    QList<QPointer<QWidget>> m_outdated;
+    QPointer<QWidget> m_active;
+    bool m_activeOutdated = false;
 };
+
+bool keyboardGivenByAnOutdatedRequest(QWidget *active)
+{
+    return QCoreApplication::instance() && FrontKeeper::instance().outdated(active);
+}
 
 } // namespace
 
@@ -340,8 +390,9 @@ void LendOnTopIfNeeded(QWidget *window)
     if (!anotherKeptOnTop(window))
         return;
     window->setProperty(kLentOnTopProperty, true);
-    // A window lent the state while it has the keyboard already is left by the next change.
-    if (window == QApplication::activeWindow())
+    // A window lent the state while the keyboard is in it already, or in a window opened from it
+    // (a message box over a window restored), is left by the next change.
+    if (keyboardIn(window, QApplication::activeWindow()))
         window->setProperty(kLentWasActiveProperty, true);
     setOnTopHint(window, true);
 }

@@ -101,6 +101,20 @@ public:
         return title.isNull() ? QString() : title;
     }
 
+    /** The active window's id as xdotool gives it, or "" while there is none. */
+    QString activeWindow() const
+    {
+        const QString id = tool({QStringLiteral("getactivewindow")});
+        return id.isNull() ? QString() : id;
+    }
+
+    /** The title of the window the keys typed go to (the X input focus), or "" when none. */
+    QString focusTitle() const
+    {
+        const QString title = tool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
+        return title.isNull() ? QString() : title;
+    }
+
     /** The visible window whose title is exactly `title`, waiting for it to appear. Each look is
      *  a search of its own: one search gives up when a window it walks past goes away meanwhile
      *  (the splash screen does), and a program starting on a machine busy with many tests at
@@ -125,8 +139,9 @@ public:
                     .isEmpty();
     }
 
-    /** The program's windows with a title, bottom to top, as the window manager stacks them. */
-    QStringList stackingTitles() const
+    /** The ids of the windows the window manager frames, bottom to top, as it stacks them (as
+     *  xdotool gives ids: in decimal). */
+    QStringList stackingIds() const
     {
         QProcess p;
         p.setProcessEnvironment(environment());
@@ -134,13 +149,24 @@ public:
         if (!p.waitForFinished(StartLimitMs))
             return {};
         const QString text = QString::fromLocal8Bit(p.readAllStandardOutput());
-        QStringList titles;
+        QStringList ids;
         static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
         for (const QRegularExpressionMatch &m : id.globalMatch(text)) {
             bool ok = false;
             const qulonglong window = m.captured().toULongLong(&ok, 16);
-            const QString title = tool({QStringLiteral("getwindowname"), QString::number(window)});
-            if (ok && !title.isEmpty())
+            if (ok)
+                ids << QString::number(window);
+        }
+        return ids;
+    }
+
+    /** The program's windows with a title, bottom to top, as the window manager stacks them. */
+    QStringList stackingTitles() const
+    {
+        QStringList titles;
+        for (const QString &window : stackingIds()) {
+            const QString title = tool({QStringLiteral("getwindowname"), window});
+            if (!title.isEmpty())
                 titles << title;
         }
         return titles;
@@ -198,6 +224,13 @@ public:
     {
         return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
             .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+    }
+
+    /** True when the window is minimised (the window manager keeps it hidden). */
+    bool minimized(const QString &window) const
+    {
+        return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
+            .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
     }
 
     /** How long the display, the window manager or a program may take to come up on a busy

@@ -99,54 +99,99 @@ TEST_F(DesktopStartup, RenameComesAboveTheMainWindowKeptOnTop)
     quitWithKeyboard();
 }
 
-// A start brings up the window that was kept On Top in front, and only that window is kept
-// above other programs' windows: the other one stays an ordinary window, also after a click on it
-// and when another program's window comes up.
+// Every start brings the window that takes the keyboard in front of the program's other windows,
+// those kept On Top included, with the keys typed going to it: the main window, the rename window
+// when it was kept On Top or when files were given to it (an open-files run), the review dialog
+// of a rename-drop run. Only the window saved On Top is kept above other programs' windows: a
+// rename window brought in front of the main window kept On Top is an ordinary one again once
+// the user leaves it, and the other window stays ordinary, also after a click on it and when
+// another program's window comes up.
 TEST_F(DesktopStartup, AtStartOnlyTheWindowSavedOnTopIsKeptAboveAndTheFrontOneHasTheKeyboard)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xmessage")).isEmpty())
         GTEST_SKIP() << "xmessage (x11-utils) is missing";
+    enum class Start { Normal, OpenFiles, ReviewDialog };
     struct Case {
         const char *name;
+        Start start;
         const char *topMostWindow;  // the settings file's TopMostWindow
-        bool mainAbove;
+        bool mainAbove;             // kept above by its own On Top
         bool renamerAbove;
     };
     const Case cases[] = {
-        {"nothing on top", "0", false, false},
-        {"main window on top", "1", true, false},
-        {"rename window on top", "7", false, true},
+        {"normal start, nothing on top", Start::Normal, "0", false, false},
+        {"normal start, main window on top", Start::Normal, "1", true, false},
+        {"normal start, rename window on top", Start::Normal, "7", false, true},
+        {"normal start, the bookmarks window (not open) on top", Start::Normal, "5", false, false},
+        {"open-files run, nothing on top", Start::OpenFiles, "0", false, false},
+        {"open-files run, main window on top", Start::OpenFiles, "1", true, false},
+        {"open-files run, rename window on top", Start::OpenFiles, "7", false, true},
+        {"review dialog, nothing on top", Start::ReviewDialog, "0", false, false},
+        {"review dialog, main window on top", Start::ReviewDialog, "1", false, false},
+        {"review dialog, rename window on top", Start::ReviewDialog, "7", false, false},
     };
     const int limit = DesktopSession::StartLimitMs;
     const QString mainTitle = QStringLiteral("Morvane");
     const QString renamerTitle = QStringLiteral("Morvane - Renamer");
+    const QString reviewTitle = QStringLiteral("Morvane - Rename Drop");
     const QString otherTitle = QStringLiteral("Another Program");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.start == Start::ReviewDialog) {
+            // The review dialog is the run's only window: it is in front with the keyboard, and
+            // Escape, typed as it comes up, ends the run with nothing renamed.
+            writeSettingsFile(true, c.topMostWindow);
+            startVexlo({writePrefixRnp(QStringLiteral("x_")), at("a.txt")});
+            ASSERT_FALSE(session.window(reviewTitle).isEmpty());
+            EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == reviewTitle; }, limit))
+                << session.activeTitle().toStdString();
+            EXPECT_EQ(session.focusTitle(), reviewTitle);
+            EXPECT_FALSE(session.shows(mainTitle));
+            EXPECT_FALSE(session.shows(renamerTitle));
+            session.tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")});
+            EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "the run did not end";
+            EXPECT_EQ(vexlo.exitStatus(), QProcess::NormalExit);
+            EXPECT_TRUE(exists("a.txt"));
+            EXPECT_FALSE(exists("x_a.txt"));
+            continue;
+        }
         writeSettingsFile(false, c.topMostWindow);
-        startVexlo({});
+        if (c.start == Start::OpenFiles)
+            startVexlo({at("a.txt") + u'|' + at("b.txt")});
+        else
+            startVexlo({});
         ASSERT_FALSE(session.window(mainTitle).isEmpty());
         ASSERT_FALSE(session.window(renamerTitle).isEmpty());
         // The window manager's states, each window looked up again: a window that takes On Top
         // gets a new window system window.
         const auto above = [&](const QString &title) { return session.keptAbove(session.window(title)); };
-        const auto states = [&] { return above(mainTitle) == c.mainAbove && above(renamerTitle) == c.renamerAbove; };
+        const auto stateText = [&] {
+            return "main above " + std::to_string(above(mainTitle)) + ", renamer above "
+                + std::to_string(above(renamerTitle));
+        };
         const auto stackText = [&] { return session.stackingTitles().join(u',').toStdString(); };
         const auto higher = [&](const QString &upper, const QString &lower) {
             const QStringList order = session.stackingTitles();
             return order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
         };
 
-        // In front with the keyboard: the rename window when it is the one kept On Top, else the
-        // main window.
-        const QString front = c.renamerAbove ? renamerTitle : mainTitle;
-        const QString back = c.renamerAbove ? mainTitle : renamerTitle;
+        // In front with the keyboard: the rename window when it is kept On Top or has the files
+        // to rename, else the main window. In front of the main window kept On Top, the rename
+        // window is lent the state while the user is in it.
+        const bool renamerInFront = c.renamerAbove || c.start == Start::OpenFiles;
+        const QString front = renamerInFront ? renamerTitle : mainTitle;
+        const QString back = renamerInFront ? mainTitle : renamerTitle;
+        const bool renamerLent = renamerInFront && c.mainAbove;
         EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == front; }, limit)) << session.activeTitle().toStdString();
         EXPECT_TRUE(waitUntil([&] { return higher(front, back); }, limit)) << stackText();
-        EXPECT_TRUE(waitUntil(states, limit)) << "main above " << above(mainTitle) << ", renamer above " << above(renamerTitle);
+        EXPECT_TRUE(waitUntil([&] {
+            return above(mainTitle) == c.mainAbove && above(renamerTitle) == (c.renamerAbove || renamerLent);
+        }, limit)) << stateText();
+        EXPECT_EQ(session.focusTitle(), front);
 
         // A click on the main window's title bar, past its icon, where the rename window leaves
-        // it free: it takes the keyboard, and a rename window kept On Top stays over it.
+        // it free: it takes the keyboard, and a rename window kept On Top stays over it; a rename
+        // window lent the state is an ordinary one again.
         const QRect mainFrame = session.frameRect(session.window(mainTitle));
         ASSERT_FALSE(mainFrame.isEmpty());
         const QRect renamerFrame = session.frameRect(session.window(renamerTitle));
@@ -154,9 +199,12 @@ TEST_F(DesktopStartup, AtStartOnlyTheWindowSavedOnTopIsKeptAboveAndTheFrontOneHa
         ASSERT_LT(titleBar.x() + 20, renamerFrame.left()) << "the main window's title bar shows left of the rename window";
         session.tool({QStringLiteral("mousemove"), QString::number(titleBar.x()), QString::number(titleBar.y()),
                       QStringLiteral("click"), QStringLiteral("1")});
+        const auto states = [&] { return above(mainTitle) == c.mainAbove && above(renamerTitle) == c.renamerAbove; };
         EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == mainTitle; }, limit)) << session.activeTitle().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return higher(front, back); }, limit)) << stackText();
-        EXPECT_TRUE(states()) << "main above " << above(mainTitle) << ", renamer above " << above(renamerTitle);
+        const QString upper = c.renamerAbove ? renamerTitle : mainTitle;
+        const QString lower = c.renamerAbove ? mainTitle : renamerTitle;
+        EXPECT_TRUE(waitUntil([&] { return higher(upper, lower); }, limit)) << stackText();
+        EXPECT_TRUE(waitUntil(states, limit)) << stateText();
 
         // Another program's window comes over every window of the program that is not kept on top.
         QProcess other;
@@ -239,8 +287,9 @@ QRect mainOnTopPlace(const QSize &size, const QString &programFolder)
 // With the rename window On Top, "&File Selection" brings the main window in front of it with
 // the keyboard. The main window is above the rename window only while the user needs it there:
 // once the user leaves it for another program's window, it is an ordinary window again, which
-// that window comes over while the rename window stays above both. Its own "On Top", ticked,
-// keeps it above (and takes the rename window's).
+// that window comes over while the rename window stays above both; so too when the user was in
+// a message box over it, with the main window minimised and restored meanwhile. Its own "On
+// Top", ticked, keeps it above (and takes the rename window's).
 TEST_F(DesktopStartup, TheMainWindowBroughtInFrontOfTheRenameWindowOnTopIsOrdinaryOnceLeft)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xmessage")).isEmpty())
@@ -248,34 +297,45 @@ TEST_F(DesktopStartup, TheMainWindowBroughtInFrontOfTheRenameWindowOnTopIsOrdina
     struct Case {
         const char *name;
         bool mainOnTopTicked;  // the main window's own "On Top" box clicked while it is in front
+        bool boxRestored;      // a message box opened over it, the main window minimised and restored
     };
     const Case cases[] = {
-        {"main window left as it is", false},
-        {"main window's own On Top ticked", true},
+        {"main window left as it is", false, false},
+        {"main window's own On Top ticked", true, false},
+        {"main window minimised and restored with a box over it", false, true},
     };
     const int limit = DesktopSession::StartLimitMs;
     const QString mainTitle = QStringLiteral("Morvane");
     const QString renamerTitle = QStringLiteral("Morvane - Renamer");
     const QString otherTitle = QStringLiteral("Another Program");
-    const auto above = [&](const QString &title) { return session.keptAbove(session.window(title)); };
+    // The windows by their ids: a message box of the program is titled as its main window.
+    QString main, renamer;
+    const auto findWindows = [&] {
+        main = session.window(mainTitle);
+        renamer = session.window(renamerTitle);
+    };
     const auto stackText = [&] { return session.stackingTitles().join(u',').toStdString(); };
     const auto higher = [&](const QString &upper, const QString &lower) {
-        const QStringList order = session.stackingTitles();
+        const QStringList order = session.stackingIds();
         return order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
+    };
+    const auto stateText = [&] {
+        return "main above " + std::to_string(session.keptAbove(main)) + ", renamer above "
+            + std::to_string(session.keptAbove(renamer));
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeSettingsFile(false, "7");
-        startVexlo({});
+        startVexlo({}, c.boxRestored);
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
             << session.activeTitle().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return above(renamerTitle) && !above(mainTitle); }, limit));
+        findWindows();
+        ASSERT_TRUE(waitUntil([&] { return session.keptAbove(renamer) && !session.keptAbove(main); }, limit));
 
-        const QString renamer = session.window(renamerTitle);
         const RenamerPlaces places = renamerPlaces(session.clientRect(renamer).size(), home());
         click(renamer, places.fileSelection.center());
         EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == mainTitle; }, limit)) << session.activeTitle().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return higher(mainTitle, renamerTitle); }, limit)) << stackText();
+        EXPECT_TRUE(waitUntil([&] { return higher(main, renamer); }, limit)) << stackText();
 
         // While the user works from it, the main window stays in front: its "About" window
         // (Help, About) comes above both, and once it is closed with its default "OK" the main
@@ -283,19 +343,39 @@ TEST_F(DesktopStartup, TheMainWindowBroughtInFrontOfTheRenameWindowOnTopIsOrdina
         const QString aboutTitle = QStringLiteral("About");
         session.tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+h"), QStringLiteral("a")});
         EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == aboutTitle; }, limit)) << session.activeTitle().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return higher(aboutTitle, renamerTitle); }, limit)) << stackText();
-        EXPECT_TRUE(higher(mainTitle, renamerTitle)) << stackText();
+        EXPECT_TRUE(waitUntil([&] { return higher(session.window(aboutTitle), renamer); }, limit)) << stackText();
+        EXPECT_TRUE(higher(main, renamer)) << stackText();
         session.tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
         EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == mainTitle; }, limit)) << session.activeTitle().toStdString();
-        EXPECT_TRUE(higher(mainTitle, renamerTitle)) << stackText();
+        EXPECT_TRUE(higher(main, renamer)) << stackText();
 
         if (c.mainOnTopTicked) {
-            const QString main = session.window(mainTitle);
             const QRect box = mainOnTopPlace(session.clientRect(main).size(), home());
             ASSERT_FALSE(box.isEmpty());
             click(main, box.topLeft() + QPoint(6, box.height() / 2));
-            ASSERT_TRUE(waitUntil([&] { return above(mainTitle) && !above(renamerTitle); }, limit))
-                << "main above " << above(mainTitle) << ", renamer above " << above(renamerTitle);
+            ASSERT_TRUE(waitUntil([&] {
+                findWindows();
+                return session.keptAbove(main) && !session.keptAbove(renamer);
+            }, limit)) << stateText();
+        }
+        QString box;
+        if (c.boxRestored) {
+            // "Help Contents" (Help, H) finds no help file here: a box over the main window says
+            // so and takes the keyboard.
+            session.tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+h"),
+                          QStringLiteral("h")});
+            ASSERT_TRUE(waitUntil([&] {
+                box = session.activeWindow();
+                return !box.isEmpty() && box != main && session.tool({QStringLiteral("getwindowname"), box}) == mainTitle;
+            }, limit)) << session.activeTitle().toStdString();
+            // Minimised, and restored from a task bar: the window manager is asked to activate
+            // it, and gives the keyboard to the box over it. Both are in front again.
+            session.tool({QStringLiteral("windowminimize"), main});
+            ASSERT_TRUE(waitUntil([&] { return session.minimized(main); }, limit));
+            session.tool({QStringLiteral("windowactivate"), main});
+            EXPECT_TRUE(waitUntil([&] { return !session.minimized(main) && session.activeWindow() == box; }, limit))
+                << session.activeTitle().toStdString();
+            EXPECT_TRUE(waitUntil([&] { return higher(box, main) && higher(main, renamer); }, limit)) << stackText();
         }
 
         // The user goes to another program's window, which lies across both windows.
@@ -305,23 +385,31 @@ TEST_F(DesktopStartup, TheMainWindowBroughtInFrontOfTheRenameWindowOnTopIsOrdina
                                                  QStringLiteral("400x200+100+300"), QStringLiteral("another program")});
         ASSERT_TRUE(other.waitForStarted());
         ASSERT_TRUE(activate(otherTitle)) << session.activeTitle().toStdString();
+        const QString otherWindow = session.window(otherTitle);
         const bool mainAbove = c.mainOnTopTicked;
         const bool renamerAbove = !c.mainOnTopTicked;
         const auto placed = [&] {
-            return higher(otherTitle, mainTitle) != mainAbove && higher(otherTitle, renamerTitle) != renamerAbove
-                && above(mainTitle) == mainAbove && above(renamerTitle) == renamerAbove;
+            return higher(otherWindow, main) != mainAbove && higher(otherWindow, renamer) != renamerAbove
+                && session.keptAbove(main) == mainAbove && session.keptAbove(renamer) == renamerAbove
+                && (box.isEmpty() || (higher(otherWindow, box) && !session.keptAbove(box)));
         };
-        EXPECT_TRUE(waitUntil(placed, limit)) << stackText() << "; main above " << above(mainTitle) << ", renamer above "
-                                              << above(renamerTitle);
+        EXPECT_TRUE(waitUntil(placed, limit)) << stackText() << "; " << stateText();
         // The screen as the user sees it, saved for a reviewer to look at.
         const QString shot = QStandardPaths::findExecutable(QStringLiteral("import"));
         if (!shot.isEmpty())
             QProcess::execute(shot, {QStringLiteral("-display"), session.display, QStringLiteral("-window"), QStringLiteral("root"),
                                      QDir(testfiles::artifactFolder())
-                                         .filePath(QStringLiteral("desktop_main_left_%1.png").arg(c.mainOnTopTicked ? 2 : 1))});
+                                         .filePath(QStringLiteral("desktop_main_left_%1.png").arg(int(&c - cases) + 1))});
         other.kill();
         other.waitForFinished(5000);
 
+        if (!box.isEmpty()) {
+            // The box answered with its "OK", the program is quit from its main window.
+            session.tool({QStringLiteral("windowactivate"), box});
+            ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == box; }, limit));
+            session.tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+            ASSERT_TRUE(waitUntil([&] { return !session.stackingIds().contains(box); }, limit));
+        }
         QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
         quitWithKeyboard();
     }

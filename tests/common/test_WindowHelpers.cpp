@@ -296,3 +296,63 @@ TEST(WindowHelpers, ALentOnTopStateEndsWhenTheUserLeavesTheWindow)
     question.hide();
     EXPECT_FALSE(onTop(question));
 }
+
+// The main window is kept on top and `front`, brought up over it, is lent its state. Its loan
+// ends only when the user leaves it and what it opened: not when the window manager answers a
+// request the program made before asking `front` to the front (the keyboard goes to `front`
+// next), and also when `front` was lent the state while the keyboard was in a message box
+// opened from it (restored from a task bar with the box over it).
+TEST(WindowHelpers, ALentOnTopStateEndsOnlyWhenTheUserLeavesTheWindowAndWhatItOpened)
+{
+    KeepOpenedWindowsAboveOnTop();
+    const auto settle = [](QWidget &active) {
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &active; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == &active;
+    };
+    const auto activate = [&settle](QWidget &w) {
+        w.activateWindow();
+        return settle(w);
+    };
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("main"));
+    main.show();
+    SetWindowTopMost(&main, true);
+    QWidget front;
+    front.setWindowTitle(QStringLiteral("front"));
+
+    // Asked to the front in turn, the main window and then `front`: the main window has the
+    // keyboard for a moment, `front` keeps its loan and has the keyboard after.
+    ASSERT_TRUE(activate(main));
+    BringToFront(&front);
+    ASSERT_TRUE(settle(front));
+    ASSERT_TRUE(HasLentOnTop(&front));
+    BringToFront(&main);
+    BringToFront(&front);
+    ASSERT_TRUE(settle(front));
+    EXPECT_TRUE(HasLentOnTop(&front)) << "the keyboard given by the earlier request is no leaving";
+    // The user going to the main window afterwards ends the loan.
+    ASSERT_TRUE(activate(main));
+    EXPECT_FALSE(HasLentOnTop(&front));
+
+    // `front` with a message box over it, minimised and restored: the box has the keyboard, the
+    // loan of both ends when the user goes to the main window.
+    BringToFront(&front);
+    ASSERT_TRUE(settle(front));
+    QWidget box(&front, Qt::Dialog);
+    box.setWindowTitle(QStringLiteral("box"));
+    box.setWindowModality(Qt::WindowModal);
+    box.show();
+    ASSERT_TRUE(activate(box));
+    front.showMinimized();
+    QCoreApplication::processEvents();
+    front.showNormal();
+    ASSERT_TRUE(settle(box));
+    ASSERT_TRUE(HasLentOnTop(&front)) << "restored, it comes in front of the main window again";
+    ASSERT_TRUE(activate(main));
+    EXPECT_FALSE(HasLentOnTop(&front));
+    EXPECT_FALSE(HasLentOnTop(&box));
+    box.hide();
+    front.hide();
+}
