@@ -54,14 +54,15 @@ private:
         QString text;
         bool real = false;
     };
-    /** `folder` (absolute) resolved, each folder text once: one whose parent is resolved costs a
-     *  look at its last part. */
+    /** `folder` (absolute) resolved, each folder text once: one whose parent was resolved before
+     *  costs a look at its last part, any other is resolved whole, without recursion. */
     Resolved resolve(const QString &folder);
 
     QString m_workingFolder;
     QString m_folder;
     QString m_resolved;
-    /** Each folder text resolved so far (and the folders above it), to its resolution. */
+    /** Each folder text resolved so far, to its resolution (the folders above it are not kept:
+     *  the memory stays in proportion to the arguments' length). */
     QHash<QString, Resolved> m_resolvedFolders;
 };
 
