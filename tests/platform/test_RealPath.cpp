@@ -110,6 +110,8 @@ TEST(RealPath, ResolvesAsRealpathDoes)
           chain + parts("../", 20) + "real", parts("a/", 59999) + "f",
           "real/" + parts("a/", 1) + parts("b/", 59000) + "f", parts("real/a/../../", 10000) + "real/c",
           parts("real/a/up/", 20) + "b", parts("real/a/up/", 41) + "b", parts("./", 60000) + "real",
+          "real/a/b/" + parts("self/", 40) + "../../c", "real/a/b/" + parts("self/", 41) + "f",
+          "real/" + parts("a/b/../../", 3000) + "a/up/" + parts("a/b/../../", 3000) + "c/toB",
           QByteArray(60000, '/') + "real"}) {
         const QByteArray path = base + '/' + relative;
         SCOPED_TRACE(relative.left(100).toStdString());
