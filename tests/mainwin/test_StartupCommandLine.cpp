@@ -148,7 +148,7 @@ TEST(StartupCommandLine, DroppedItemPathsOfDeepArgumentsStopWhereTheKernelStops)
     // Arguments of tens of thousands of parts: through a missing folder, through folders that are
     // there up to one that is not, deeper than a path may name, through a name too long, with
     // ".." or a link again and again, a folder's own entry at the end; given one after another,
-    // deepest first, and again.
+    // and again.
     testfiles::TempDir tmp;
     ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("real/") + QStringLiteral("a/").repeated(1000))));
     ASSERT_EQ(::symlink("..", QFile::encodeName(tmp.filePath("real/a/up")).constData()), 0);

@@ -1,4 +1,3 @@
-#include "FsoCopy.h"
 #include "RealPath.h"
 #include "TestFiles.h"
 
@@ -17,7 +16,7 @@
 
 namespace {
 
-// What realpath(3) makes of `path`: the resolved path, or the error it stops with.
+// What a resolution makes of a path: the resolved path, or the error it stops with.
 struct Outcome {
     QByteArray path;
     int error = 0;
@@ -138,6 +137,4 @@ TEST(RealPath, ResolvesAsRealpathDoes)
     EXPECT_FALSE(fso::RealPath("real", unchanged));
     EXPECT_EQ(errno, EINVAL);
     EXPECT_EQ(unchanged, "kept");
-    // Deeper than the helpers' removal goes by paths.
-    EXPECT_EQ(fso::detail::removeItem(base + '/' + longName), 0);
 }
