@@ -2,6 +2,7 @@
 
 #include "Fso.h"
 #include "PathCodec.h"
+#include "RealPath.h"
 
 #include <QDir>
 #include <cstdlib>
@@ -107,15 +108,18 @@ DroppedItemPaths::Resolved DroppedItemPaths::resolve(const QString &folder)
     if (const auto known = m_resolvedFolders.constFind(folder); known != m_resolvedFolders.constEnd())
         return *known;
     Resolved resolved;
-    // A folder whose parent is resolved needs a look at its own name only: a real folder there
-    // (not a link) is the parent's resolution and the name. Anything else ("." or "..", a link,
-    // an empty part, nothing there) is resolved whole, as the kernel resolves it.
+    // A folder whose parent was resolved before needs a look at its own name only: a real folder
+    // there (not a link) is the parent's resolution and the name. Anything else ("." or "..", a
+    // link, an empty part, nothing there, a parent not seen yet) is resolved whole, as the kernel
+    // resolves it, in one pass over its parts that stops at the first one missing or too long.
+    // Only the folders given are kept, never the folders above them, so that a long argument
+    // costs its own length and no more.
     const qsizetype slash = folder.lastIndexOf(u'/');
     const QStringView name = QStringView(folder).mid(slash + 1);
     if (slash >= 0 && !name.isEmpty() && name != u"." && name != u"..") {
-        const Resolved parent = resolve(slash == 0 ? QStringLiteral("/") : folder.left(slash));
-        if (parent.real) {
-            QString candidate = parent.text == u"/" ? parent.text : parent.text + u'/';
+        const auto parent = m_resolvedFolders.constFind(slash == 0 ? QStringLiteral("/") : folder.left(slash));
+        if (parent != m_resolvedFolders.constEnd() && parent->real) {
+            QString candidate = parent->text == u"/" ? parent->text : parent->text + u'/';
             candidate += name;
             struct stat st {};
             if (::lstat(pathcodec::encode(candidate).constData(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -124,10 +128,8 @@ DroppedItemPaths::Resolved DroppedItemPaths::resolve(const QString &folder)
     }
     if (!resolved.real) {
         resolved.text = folder;
-        if (char *real = ::realpath(pathcodec::encode(folder).constData(), nullptr)) {
+        if (QByteArray real; fso::RealPath(pathcodec::encode(folder), real))
             resolved = {pathcodec::decode(real), true};
-            std::free(real);
-        }
     }
     m_resolvedFolders.insert(folder, resolved);
     return resolved;

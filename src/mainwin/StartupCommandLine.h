@@ -31,7 +31,10 @@ QStringList SplitCommandLine(const QString &line);
  * the folder part is resolved as the kernel resolves it ("link/.." is the folder above the
  * link's target), and the last component stays the item itself, a symbolic link included.
  * The working folder is asked for once, and each folder is resolved once, however often the
- * arguments come back to it (a folder given before the files inside it).
+ * arguments come back to it (a folder given before the files inside it). A folder is resolved
+ * in one pass over its parts that stops at the first one missing or too long, as the kernel
+ * stops, so that an argument of many parts costs in proportion to its length; a folder that
+ * cannot be resolved keeps its text.
  */
 class DroppedItemPaths {
 public:
@@ -54,14 +57,15 @@ private:
         QString text;
         bool real = false;
     };
-    /** `folder` (absolute) resolved, each folder text once: one whose parent is resolved costs a
-     *  look at its last part. */
+    /** `folder` (absolute) resolved, each folder text once: one whose parent was resolved before
+     *  costs a look at its last part, any other is resolved whole, without recursion. */
     Resolved resolve(const QString &folder);
 
     QString m_workingFolder;
     QString m_folder;
     QString m_resolved;
-    /** Each folder text resolved so far (and the folders above it), to its resolution. */
+    /** Each folder text resolved so far, to its resolution (the folders above it are not kept:
+     *  the memory stays in proportion to the arguments' length). */
     QHash<QString, Resolved> m_resolvedFolders;
 };
 

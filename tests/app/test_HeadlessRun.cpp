@@ -18,6 +18,8 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <ftw.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,9 +32,19 @@ extern char **environ;
 namespace {
 
 struct RunResult {
-    int exitCode = -1;
+    int exitCode = -1;  ///< -1: ended by a signal
+    long peakMemoryKb = 0;
     QString errors;
     QStringList errorLines() const { return errors.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+/** What a run may take: the size of every file it writes (as a full disk would stop it), the
+ *  memory it maps and the seconds it runs (then it is killed); only a guard against a run
+ *  that runs away. */
+struct Limits {
+    rlim_t fileSize = RLIM_INFINITY;
+    rlim_t addressSpace = RLIM_INFINITY;
+    unsigned seconds = 0;
 };
 
 // Paths in these tests are QStrings that may carry raw bytes (U+DC80..U+DCFF), as the program's
@@ -102,8 +114,8 @@ protected:
     }
 
     /** Starts the built program in `cwd` with `arguments` as given (raw bytes restored) and
-     *  waits for it; `fileSizeLimit` caps every file it writes, as a full disk would. */
-    RunResult run(const QStringList &arguments, const QString &cwd = {}, rlim_t fileSizeLimit = RLIM_INFINITY)
+     *  waits for it, within `limits`. */
+    RunResult run(const QStringList &arguments, const QString &cwd = {}, const Limits &limits = {})
     {
         std::vector<QByteArray> argStore{QByteArray(VEXLO_BINARY)};
         for (const QString &a : arguments)
@@ -147,13 +159,22 @@ protected:
             ::dup2(devNull, 1);
             if (::chdir(dir.constData()) != 0)
                 ::_exit(126);
-            if (fileSizeLimit != RLIM_INFINITY) {
+            if (limits.fileSize != RLIM_INFINITY) {
                 ::signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{};
                 ::getrlimit(RLIMIT_FSIZE, &limit);
-                limit.rlim_cur = fileSizeLimit;
+                limit.rlim_cur = limits.fileSize;
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
+            if (limits.addressSpace != RLIM_INFINITY) {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_AS, &limit);
+                limit.rlim_cur = limits.addressSpace;
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
+            // The alarm outlives execve: a run still going then is ended by SIGALRM.
+            if (limits.seconds > 0)
+                ::alarm(limits.seconds);
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
@@ -169,9 +190,11 @@ protected:
         }
         ::close(pipeFds[0]);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
         RunResult r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.peakMemoryKb = usage.ru_maxrss;
         r.errors = QString::fromUtf8(out);
         return r;
     }
@@ -351,6 +374,90 @@ TEST_F(HeadlessRun, LinksAreItemsAndPathsResolveAsTheKernelDoes)
     EXPECT_FALSE(existsRaw(at("loop1")));
 }
 
+// One argument of tens of thousands of parts is resolved as far as the kernel goes, up to its
+// first part that is missing, too long or one link too many, in about the memory of a plain run:
+// its row fails (or is renamed, where the parts lead to an item) and the items around it are
+// renamed. The limits only end a run that runs away.
+TEST_F(HeadlessRun, ADeepArgumentStopsWhereTheKernelStops)
+{
+    const auto parts = [](const char *part, int times) { return QString::fromLatin1(part).repeated(times); };
+    // 20 folders of 250 bytes each: deeper than a path may name (PATH_MAX).
+    const QByteArray longName(250, 'c');
+    const QString chain = (QString::fromLatin1(longName) + u'/').repeated(20);
+    const auto makeChain = [&longName](const QString &dir) {
+        int fd = ::open(raw(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < 20 && fd >= 0; ++level) {
+            ::mkdirat(fd, longName.constData(), 0755);
+            const int below = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = below;
+        }
+        ASSERT_GE(fd, 0);
+        ::close(::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        ::close(fd);
+    };
+    const struct Case {
+        const char *what;
+        QString argument;
+        std::function<void(const QString &dir)> make;
+        const char *renamedTo;  ///< null: the argument's row fails
+    } cases[] = {
+        {"through a missing folder", parts("a/", 59999) + u'f', {}, nullptr},
+        {"folders that are there, then one that is not", parts("a/", 1000) + parts("b/", 58999) + u'f',
+         [](const QString &dir) { QDir(dir).mkpath(QStringLiteral("a/").repeated(1000)); }, nullptr},
+        {"an item deeper than a path may name", chain + parts("a/", 50000) + u'f', makeChain, nullptr},
+        {"an item deeper than a path may name, itself", chain + u'f', makeChain, nullptr},
+        {"a part longer than a name may be", parts("x", 300) + u'/' + parts("a/", 59000) + u'f', {}, nullptr},
+        {"a folder and \"..\" again and again", parts("a/../", 25000) + u'f',
+         [](const QString &dir) { QDir(dir).mkpath(QStringLiteral("a")); }, "x_f"},
+        {"a link among the parts again and again", parts("a/up/", 24000) + u'f',
+         [](const QString &dir) {
+             QDir(dir).mkpath(QStringLiteral("a"));
+             ::symlink("..", raw(dir + QStringLiteral("/a/up")).constData());
+         },
+         nullptr},
+        {"a folder's own entry at the end", parts("a/", 59999) + QStringLiteral(".."), {}, nullptr},
+    };
+    const QString rnp = prefixRnp(QStringLiteral("x_"));
+    const Limits limits{.addressSpace = rlim_t(1) << 30, .seconds = 60};
+    const auto fresh = [this](const QString &name) {
+        const QString dir = at(name);
+        QDir().mkpath(dir);
+        file(name + QStringLiteral("/a.txt"), "a");
+        file(name + QStringLiteral("/b.txt"), "b");
+        file(name + QStringLiteral("/f"), "f");
+        return dir;
+    };
+    const RunResult plain = run({rnp, QStringLiteral("a.txt"), QStringLiteral("b.txt")}, fresh(QStringLiteral("plain")),
+                                limits);
+    ASSERT_EQ(plain.exitCode, app::modMain::AllRenamed) << plain.errors.toStdString();
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = fresh(QString::number(++number));
+        // Gone by descriptors at the end of the case: deeper than the fixture's removal by paths goes.
+        const std::unique_ptr<const QString, void (*)(const QString *)> removed(
+            &dir, [](const QString *folder) { EXPECT_TRUE(testfiles::removeTree(*folder)); });
+        if (c.make)
+            c.make(dir);
+        const RunResult r = run({rnp, QStringLiteral("a.txt"), c.argument, QStringLiteral("b.txt")}, dir, limits);
+        const std::string errors = r.errors.left(300).toStdString();
+        ASSERT_NE(r.exitCode, -1) << "the run was ended by a signal: " << errors;
+        EXPECT_EQ(r.exitCode, c.renamedTo ? app::modMain::AllRenamed : app::modMain::SomeFailed) << errors;
+        EXPECT_EQ(testfiles::readFile(dir + QStringLiteral("/x_a.txt")), "a");
+        EXPECT_EQ(testfiles::readFile(dir + QStringLiteral("/x_b.txt")), "b");
+        const QStringList rows = r.errorLines().filter(QStringLiteral("Row "));
+        if (c.renamedTo) {
+            EXPECT_TRUE(rows.isEmpty()) << errors;
+            EXPECT_EQ(testfiles::readFile(dir + u'/' + QString::fromLatin1(c.renamedTo)), "f");
+        } else {
+            ASSERT_EQ(rows.size(), 1) << errors;
+            EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Row 2: "))) << errors;
+        }
+        EXPECT_LT(r.peakMemoryKb, plain.peakMemoryKb + 64 * 1024) << "peak memory of the run, in KB";
+    }
+}
+
 // A name with the byte 0xFF and one with U+FFFD (which 0xFF would wrongly decode to) side by
 // side: the run renames exactly the one it was given.
 TEST_F(HeadlessRun, NamesThatAreNotUtf8AreRenamedByteForByte)
@@ -456,7 +563,7 @@ TEST_F(HeadlessRun, FullProgramFolderKeepsTheSettingsFileAndSaysSo)
     testfiles::writeFile(ini, settings);
     const QString rnp = prefixRnp(QStringLiteral("x_"));
 
-    const RunResult r = run({rnp, at("a.txt")}, {}, 16);
+    const RunResult r = run({rnp, at("a.txt")}, {}, {.fileSize = 16});
     EXPECT_EQ(r.exitCode, app::modMain::AllRenamed) << r.errors.toStdString();
     EXPECT_TRUE(existsRaw(at("x_a.txt")));
     EXPECT_EQ(testfiles::readFile(ini), settings);

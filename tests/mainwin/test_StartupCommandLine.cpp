@@ -1,4 +1,7 @@
+#include "BoundedChild.h"
+#include "ProcessLimits.h"
 #include "StartupCommandLine.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <new>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace mainwin;
@@ -88,6 +95,23 @@ TEST(StartupCommandLine, DroppedItemPathsOfManyItemsAreEachItemsOwn)
     QDir::setCurrent(kept);
 }
 
+namespace {
+
+// An item's path with its folder as realpath(3) makes it (its text when it cannot), the name kept.
+QString kernelResolved(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(slash);
+    QString resolved = folder;
+    if (char *real = ::realpath(QFile::encodeName(folder).constData(), nullptr)) {
+        resolved = QFile::decodeName(real);
+        std::free(real);
+    }
+    return resolved + path.mid(slash);
+}
+
+} // namespace
+
 TEST(StartupCommandLine, DroppedItemPathsResolveEachFolderAsTheKernelDoes)
 {
     // Folders come back again and again (each given before the items inside it) through links at
@@ -102,16 +126,6 @@ TEST(StartupCommandLine, DroppedItemPathsResolveEachFolderAsTheKernelDoes)
     } links[] = {{"top", "real"}, {"real/a/up", ".."}, {"real/c/toB", "../a/b"}, {"real/a/b/self", "."}};
     for (const auto &l : links)
         ASSERT_EQ(::symlink(l.target, QFile::encodeName(tmp.filePath(QString::fromLatin1(l.link))).constData()), 0);
-    const auto expected = [](const QString &path) {
-        const qsizetype slash = path.lastIndexOf(u'/');
-        const QString folder = path.left(slash);
-        QString resolved = folder;
-        if (char *real = ::realpath(QFile::encodeName(folder).constData(), nullptr)) {
-            resolved = QFile::decodeName(real);
-            std::free(real);
-        }
-        return resolved + path.mid(slash);
-    };
     const QString base = QFileInfo(tmp.path()).canonicalFilePath();
     const QString kept = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(base));
@@ -123,10 +137,74 @@ TEST(StartupCommandLine, DroppedItemPathsResolveEachFolderAsTheKernelDoes)
               "real/a/b/f", "top/c/x", "real/c/toB/self/self/f"}) {
             SCOPED_TRACE(argument);
             const QString given = QString::fromLatin1(argument);
-            EXPECT_EQ(shared.path(given), expected(base + u'/' + given));
+            EXPECT_EQ(shared.path(given), kernelResolved(base + u'/' + given));
         }
     }
     QDir::setCurrent(kept);
+}
+
+TEST(StartupCommandLine, DroppedItemPathsOfDeepArgumentsStopWhereTheKernelStops)
+{
+    // Arguments of tens of thousands of parts: through a missing folder, through folders that are
+    // there up to one that is not, deeper than a path may name, through a name too long, with
+    // ".." or a link again and again, a folder's own entry at the end; given one after another,
+    // and again.
+    testfiles::TempDir tmp;
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("real/") + QStringLiteral("a/").repeated(1000))));
+    ASSERT_EQ(::symlink("..", QFile::encodeName(tmp.filePath("real/a/up")).constData()), 0);
+    const QByteArray longName(250, 'c');
+    {
+        int fd = ::open(QFile::encodeName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < 20 && fd >= 0; ++level) {
+            ASSERT_EQ(::mkdirat(fd, longName.constData(), 0755), 0);
+            const int below = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = below;
+        }
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const auto parts = [](const char *part, int times) { return QString::fromLatin1(part).repeated(times); };
+    const QString chain = (QString::fromLatin1(longName) + u'/').repeated(20);
+    const QString base = QFileInfo(tmp.path()).canonicalFilePath() + u'/';
+    const QStringList arguments{base + parts("a/", 59999) + u'f',
+                                base + QStringLiteral("real/") + parts("a/", 1000) + parts("b/", 58000) + u'f',
+                                base + QStringLiteral("real/") + parts("a/", 999) + u'f',
+                                base + chain + parts("a/", 50000) + u'f',
+                                base + chain + u'f',
+                                base + parts("x", 300) + u'/' + parts("a/", 59000) + u'f',
+                                base + parts("real/a/../../", 9000) + QStringLiteral("real/f"),
+                                base + QStringLiteral("real/") + parts("a/up/", 24000) + u'f',
+                                base + QStringLiteral("real/") + parts("a/up/", 20) + u'f'};
+    const QString dotItem = base + parts("a/", 59999) + QStringLiteral("..");
+    // First where a fault may only crash or run away: in a child, within a bound (1: it ran out
+    // of memory, nothing: it crashed or ran out of time).
+    const std::optional<int> ended = testfiles::runInChild([&] {
+        testfiles::AddressSpaceLimit memory(512 << 20);
+        try {
+            DroppedItemPaths paths;
+            for (int round = 0; round < 2; ++round) {
+                for (const QString &argument : arguments)
+                    (void)paths.path(argument);
+                (void)paths.dotItemFolder(dotItem);
+            }
+        } catch (const std::bad_alloc &) {
+            return 1;
+        }
+        return 0;
+    });
+    ASSERT_EQ(ended, std::optional<int>(0)) << "the child ran away or crashed";
+    DroppedItemPaths shared;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &argument : arguments) {
+            SCOPED_TRACE(argument.mid(base.size(), 60).toStdString());
+            EXPECT_EQ(shared.path(argument), kernelResolved(argument));
+        }
+        EXPECT_EQ(shared.dotItemFolder(dotItem), base + parts("a/", 59999));
+    }
+    // The ".." and the links among the parts lead where they lead.
+    EXPECT_EQ(shared.path(arguments[6]), base + QStringLiteral("real/f"));
+    EXPECT_EQ(shared.path(arguments[8]), base + QStringLiteral("real/f"));
 }
 
 TEST(StartupCommandLine, GetPathPart)
