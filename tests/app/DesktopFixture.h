@@ -14,8 +14,10 @@
 #include "frmRenamer.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QProgressBar>
@@ -23,6 +25,7 @@
 #include <QRect>
 #include <QSize>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace startuptest {
 
@@ -60,6 +63,8 @@ struct RenamerPlaces {
     QRect suffixField;
     QRect refresh, clear, exit, status, progress;  // the bottom row
     QRect fileSelection;                           // "&File Selection"
+    // The legend's boxes ("OK", "Duplicate", "Not Changed"), each filled with its colour.
+    QList<std::pair<QRect, QColor>> legends;
 };
 
 /** Where the controls lie in a rename window whose client area is `size`: the same window laid
@@ -84,6 +89,8 @@ inline RenamerPlaces layOutRenamer(const QSize &size, const QString &programFold
     places.status = place(mirror.lblStatus);
     places.progress = place(mirror.ProgBar);
     places.fileSelection = place(mirror.Command14);
+    for (const QLabel *legend : {mirror.lblLegendOK, mirror.lblLegendDuplicate, mirror.lblLegendNotChanged})
+        places.legends.append({place(legend), legend->palette().color(QPalette::Window)});
     return places;
 }
 

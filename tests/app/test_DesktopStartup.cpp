@@ -3,12 +3,14 @@
 // controls.
 #include "DesktopFixture.h"
 #include "PreviewTable.h"
+#include "ScreenImage.h"
 #include "frmMain.h"
 #include "frmRenDrop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -21,6 +23,7 @@
 #include <QThread>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <string_view>
 
 using namespace startuptest;
@@ -267,9 +270,15 @@ RenamerPlaces renamerPlaces(const QSize &size, const QString &programFolder)
     return places;
 }
 
-/** Where the main window's "On Top" box lies in a main window whose client area is `size`: the
- *  same window laid out here. */
-QRect mainOnTopPlace(const QSize &size, const QString &programFolder)
+/** Where controls lie in a main window, in the window's pixels. */
+struct MainPlaces {
+    QRect onTop;   // "On Top"
+    QRect rename;  // the "&Rename" button (not the toolbar's)
+};
+
+/** Where the controls lie in a main window whose client area is `size`: the same window laid out
+ *  here. */
+MainPlaces mainPlaces(const QSize &size, const QString &programFolder)
 {
     MirrorApp mirrorApp(programFolder);
     mainwin::frmMain mirror(mirrorApp.app);
@@ -277,9 +286,33 @@ QRect mainOnTopPlace(const QSize &size, const QString &programFolder)
     mirror.resize(size);
     mirror.layout()->activate();
     EXPECT_EQ(mirror.size(), size);
-    const QRect onTop(mirror.chkOnTop->mapTo(&mirror, QPoint(0, 0)), mirror.chkOnTop->size());
+    const auto place = [&mirror](const QWidget *control) {
+        return QRect(control->mapTo(&mirror, QPoint(0, 0)), control->size());
+    };
+    const MainPlaces places{place(mirror.chkOnTop), place(mirror.cmdRename)};
     mirror.hide();
-    return onTop;
+    return places;
+}
+
+/** What the screen shows of the rename window `renamer` wrong: "" when each box of its legend is
+ *  on the screen in its colour, where the window lies (a window left unpainted shows black, or
+ *  what lay under it). */
+std::string legendMisses(const DesktopSession &session, const QString &renamer, const RenamerPlaces &places)
+{
+    const QPoint origin = session.clientRect(renamer).topLeft();
+    std::string misses;
+    for (const auto &[box, colour] : places.legends) {
+        const QImage shown = screenImage(session.display, box.translated(origin));
+        qsizetype same = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                same += shown.pixelColor(x, y) == colour;
+        // The box's caption covers a part of it.
+        if (shown.size() != box.size() || same * 2 < qsizetype(box.width()) * box.height())
+            misses += colour.name().toStdString() + " on " + std::to_string(same) + " of "
+                + std::to_string(box.width() * box.height()) + " pixels; ";
+    }
+    return misses;
 }
 
 } // namespace
@@ -350,7 +383,7 @@ TEST_F(DesktopStartup, TheMainWindowBroughtInFrontOfTheRenameWindowOnTopIsOrdina
         EXPECT_TRUE(higher(main, renamer)) << stackText();
 
         if (c.mainOnTopTicked) {
-            const QRect box = mainOnTopPlace(session.clientRect(main).size(), home());
+            const QRect box = mainPlaces(session.clientRect(main).size(), home()).onTop;
             ASSERT_FALSE(box.isEmpty());
             click(main, box.topLeft() + QPoint(6, box.height() / 2));
             ASSERT_TRUE(waitUntil([&] {
@@ -683,12 +716,90 @@ TEST_F(DesktopStartup, TheWindowsOpenCentredWithTheirFramesAndStayWhenShownAgain
     quitWithKeyboard();
 }
 
+// Whenever the rename window comes up over the main window, its controls are on the screen:
+// shown with the main window's "&Rename" button, raised again after the main window, shown again
+// after "E&xit", with its own "On Top" ticked, and brought in front of the main window kept On
+// Top (lent the state).
+TEST_F(DesktopStartup, TheRenameWindowShownOverTheMainWindowIsOnTheScreen)
+{
+    const int limit = DesktopSession::StartLimitMs;
+    const QString mainTitle = QStringLiteral("Morvane");
+    const QString renamerTitle = QStringLiteral("Morvane - Renamer");
+    startVexlo({});
+    ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == mainTitle; }, limit)) << session.activeTitle().toStdString();
+    // The windows are looked up again each time: a window that takes On Top gets a new window
+    // system window.
+    const auto main = [&] { return session.window(mainTitle); };
+    const auto renamer = [&] { return session.window(renamerTitle); };
+    const MainPlaces mainAt = mainPlaces(session.clientRect(main()).size(), home());
+    const RenamerPlaces places = renamerPlaces(session.clientRect(renamer()).size(), home());
+    const auto box = [](const QRect &onTop) { return onTop.topLeft() + QPoint(6, onTop.height() / 2); };
+    const auto clickRename = [&] {
+        ASSERT_TRUE(activate(mainTitle)) << session.activeTitle().toStdString();
+        click(main(), mainAt.rename.center());
+    };
+    const auto renamerAbove = [&](bool above) {
+        ASSERT_TRUE(waitUntil([&] { return session.keptAbove(renamer()) == above; }, limit))
+            << (above ? "the rename window is not kept above" : "the rename window stays kept above");
+    };
+
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"shown with Rename", clickRename},
+        {"raised again after the main window",
+         [&] {
+             ASSERT_TRUE(activate(mainTitle));
+             ASSERT_TRUE(activate(renamerTitle));
+         }},
+        {"shown again after Exit",
+         [&] {
+             click(renamer(), places.exit.center());
+             ASSERT_TRUE(waitUntil([&] { return !session.shows(renamerTitle); }, limit)) << "E&xit hides the window";
+             clickRename();
+         }},
+        {"its own On Top ticked",
+         [&] {
+             click(renamer(), box(places.onTop));
+             renamerAbove(true);
+         }},
+        {"in front of the main window kept On Top",
+         [&] {
+             click(renamer(), box(places.onTop));
+             renamerAbove(false);
+             ASSERT_TRUE(activate(mainTitle));
+             click(main(), box(mainAt.onTop));
+             ASSERT_TRUE(waitUntil([&] { return session.keptAbove(main()); }, limit)) << "main window above";
+             clickRename();
+             renamerAbove(true);
+         }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit)) << session.activeTitle().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return legendMisses(session, renamer(), places).empty(); }, limit))
+            << legendMisses(session, renamer(), places);
+    }
+    QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
+    quitWithKeyboard();
+}
+
 TEST_F(DesktopStartup, OpenFilesStartShowsTheRenameWindowInFront)
 {
     startVexlo({at("a.txt") + u'|' + at("b.txt")});
-    ASSERT_FALSE(session.window(QStringLiteral("Morvane - Renamer")).isEmpty());
+    const QString renamer = session.window(QStringLiteral("Morvane - Renamer"));
+    ASSERT_FALSE(renamer.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == QStringLiteral("Morvane - Renamer"); }, DesktopSession::StartLimitMs))
         << session.activeTitle().toStdString();
+    // Over the main window, its controls are on the screen.
+    const RenamerPlaces places = renamerPlaces(session.clientRect(renamer).size(), home());
+    EXPECT_TRUE(waitUntil([&] { return legendMisses(session, renamer, places).empty(); }, DesktopSession::StartLimitMs))
+        << legendMisses(session, renamer, places);
     QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
     quitWithKeyboard();
 }
