@@ -21,39 +21,11 @@
 #   PARTS          the parts of the deep argument (60000)
 set -euo pipefail
 
-build=build/release
-vexlo=""
-before=""
-rounds=5
-parts=60000
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --build) build=$2; shift 2 ;;
-    --vexlo) vexlo=$2; shift 2 ;;
-    --before) before=$(realpath "$2"); shift 2 ;;
-    --rounds) rounds=$2; shift 2 ;;
-    -h | --help) sed -n '2,22p' "$0"; exit 0 ;;
-    *) parts=$1; shift ;;
-    esac
-done
-vexlo=$(realpath "${vexlo:-$build/bin/vexlo}")
-helper=$(realpath "$build/bin/rename_drop_helper")
-for tool in "$vexlo" "$helper" /usr/bin/time; do
-    if [ ! -x "$tool" ]; then
-        echo "missing $tool (configure $build with -DMORVANE_BENCH=ON and build vexlo and rename_drop_helper;" \
-            "/usr/bin/time is Debian's package \"time\")" >&2
-        exit 1
-    fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/deep-argument-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config"
-rnp="$work/prefix.rnp"
-"$helper" rnp "$rnp" x_
-
-export QT_QPA_PLATFORM=offscreen VEXLO_HOME="$work/home" VEXLO_MESSAGES=stderr
-export HOME="$work" XDG_CONFIG_HOME="$work/config"
+. "$(dirname "$0")/process_bench.sh"
+bench_options 2,22 "$@"
+parts=${positional[0]:-60000}
+bench_require "$vexlo" "$helper" /usr/bin/time
+bench_work_folder deep-argument-bench
 
 # TEXT repeated COUNT times.
 repeat() { yes "$1" | head -n "$2" | tr -d '\n' || true; }
@@ -101,9 +73,6 @@ run_once() {
     echo "$(((t1 - t0) / 1000)) $(grep -Eo '^[0-9]+$' "$work/peak" | tail -1) $status"
 }
 
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-seconds() { awk -v us="$1" 'BEGIN { printf "%.3f s", us / 1e6 }'; }
-megabytes() { awk -v kb="$1" 'BEGIN { printf "%.0f MB", kb / 1024 }'; }
 
 programs=(after)
 [ -z "$before" ] || programs+=(before)

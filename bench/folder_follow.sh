@@ -18,39 +18,12 @@
 #   COUNT...       folder counts (16000 32000)
 set -euo pipefail
 
-build=build/release
-vexlo=""
-before=""
-rounds=5
-counts=()
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --build) build=$2; shift 2 ;;
-    --vexlo) vexlo=$2; shift 2 ;;
-    --before) before=$(realpath "$2"); shift 2 ;;
-    --rounds) rounds=$2; shift 2 ;;
-    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
-    *) counts+=("$1"); shift ;;
-    esac
-done
+. "$(dirname "$0")/process_bench.sh"
+bench_options 2,18 "$@"
+counts=("${positional[@]}")
 [ ${#counts[@]} -gt 0 ] || counts=(16000 32000)
-vexlo=$(realpath "${vexlo:-$build/bin/vexlo}")
-helper=$(realpath "$build/bin/rename_drop_helper")
-for tool in "$vexlo" "$helper"; do
-    if [ ! -x "$tool" ]; then
-        echo "missing $tool (configure $build with -DMORVANE_BENCH=ON and build vexlo and rename_drop_helper)" >&2
-        exit 1
-    fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/folder-follow-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config"
-rnp="$work/prefix.rnp"
-"$helper" rnp "$rnp" x_
-
-export QT_QPA_PLATFORM=offscreen VEXLO_HOME="$work/home" VEXLO_MESSAGES=stderr
-export HOME="$work" XDG_CONFIG_HOME="$work/config"
+bench_require "$vexlo" "$helper"
+bench_work_folder folder-follow-bench
 
 # Makes the run folder for a layout; prints nothing.
 make_tree() {
@@ -90,9 +63,6 @@ run_once() {
     echo $(( (t1 - t0) / 1000 ))
 }
 
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-seconds() { awk -v us="$1" 'BEGIN { printf "%.3f s", us / 1e6 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
 
 programs=(after)
 [ -z "$before" ] || programs+=(before)

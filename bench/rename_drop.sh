@@ -12,45 +12,12 @@
 #   COUNT...       folder sizes (1000 10000 100000)
 set -euo pipefail
 
-build=build/release
-vexlo=""
-before=""
-rounds=5
-counts=()
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --build) build=$2; shift 2 ;;
-    --vexlo) vexlo=$2; shift 2 ;;
-    --before) before=$(realpath "$2"); shift 2 ;;
-    --rounds) rounds=$2; shift 2 ;;
-    -h | --help) sed -n '2,13p' "$0"; exit 0 ;;
-    *) counts+=("$1"); shift ;;
-    esac
-done
+. "$(dirname "$0")/process_bench.sh"
+bench_options 2,13 "$@"
+counts=("${positional[@]}")
 [ ${#counts[@]} -gt 0 ] || counts=(1000 10000 100000)
-vexlo=$(realpath "${vexlo:-$build/bin/vexlo}")
-helper=$(realpath "$build/bin/rename_drop_helper")
-
-for tool in "$vexlo" "$helper" /usr/bin/time /usr/bin/file-rename; do
-    if [ ! -x "$tool" ]; then
-        echo "missing $tool" >&2
-        case "$tool" in
-        */file-rename) echo "install the Debian package \"rename\"" >&2 ;;
-        */time) echo "install the Debian package \"time\"" >&2 ;;
-        */rename_drop_helper) echo "configure $build with -DMORVANE_BENCH=ON and build rename_drop_helper" >&2 ;;
-        esac
-        exit 1
-    fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/rename-drop-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config"
-rnp="$work/prefix.rnp"
-"$helper" rnp "$rnp" x_
-
-export QT_QPA_PLATFORM=offscreen VEXLO_HOME="$work/home" VEXLO_MESSAGES=stderr
-export HOME="$work" XDG_CONFIG_HOME="$work/config"
+bench_require "$vexlo" "$helper" /usr/bin/time /usr/bin/file-rename
+bench_work_folder rename-drop-bench
 
 runners=(vexlo perl loop)
 befores=()
@@ -82,11 +49,6 @@ run_once() {
     echo "$(( (t1 - t0) / 1000 )) $(tail -1 "$work/peak")"
 }
 
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-maximum() { printf '%s\n' "$@" | sort -n | tail -1; }
-seconds() { awk -v us="$1" 'BEGIN { printf "%.3f s", us / 1e6 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
-mib() { awk -v k="$1" 'BEGIN { printf "%.0f MB", k / 1024 }'; }
 
 echo "vexlo: $vexlo"
 [ -z "$before" ] || echo "before: $before"
@@ -111,11 +73,11 @@ for count in "${counts[@]}"; do
         mv=$(maximum ${peaks[vexlo]}) mp=$(maximum ${peaks[perl]}) ml=$(maximum ${peaks[loop]})
     }
     printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$count" "$(seconds "$tv")" "$(seconds "$tp")" \
-        "$(seconds "$tl")" "$(ratio "$tv" "$tp")" "$(ratio "$tv" "$tl")" "$(mib "$mv")" "$(mib "$mp")" "$(mib "$ml")"
+        "$(seconds "$tl")" "$(ratio "$tv" "$tp")" "$(ratio "$tv" "$tl")" "$(megabytes "$mv")" "$(megabytes "$mp")" "$(megabytes "$ml")"
     if [ -n "$before" ]; then
         # shellcheck disable=SC2086
         tb=$(median ${times[before]}) mb=$(maximum ${peaks[before]})
-        befores+=("| $count | $(seconds "$tb") | $(seconds "$tv") | $(ratio "$tb" "$tp") | $(ratio "$tv" "$tp") | $(ratio "$tb" "$tl") | $(ratio "$tv" "$tl") | $(mib "$mb") | $(mib "$mv") |")
+        befores+=("| $count | $(seconds "$tb") | $(seconds "$tv") | $(ratio "$tb" "$tp") | $(ratio "$tv" "$tp") | $(ratio "$tb" "$tl") | $(ratio "$tv" "$tl") | $(megabytes "$mb") | $(megabytes "$mv") |")
     fi
     unset times peaks
 done
