@@ -22,8 +22,8 @@ bench_options() {
         *) positional+=("$1"); shift ;;
         esac
     done
-    vexlo=$(realpath "${vexlo:-$build/bin/vexlo}")
-    helper=$(realpath "$build/bin/rename_drop_helper")
+    vexlo=$(realpath -m "${vexlo:-$build/bin/vexlo}")
+    helper=$(realpath -m "$build/bin/rename_drop_helper")
 }
 
 # Stops with a line on what to install or build when a tool the script calls is missing.

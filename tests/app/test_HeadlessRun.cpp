@@ -384,18 +384,7 @@ TEST_F(HeadlessRun, ADeepArgumentStopsWhereTheKernelStops)
     // 20 folders of 250 bytes each: deeper than a path may name (PATH_MAX).
     const QByteArray longName(250, 'c');
     const QString chain = (QString::fromLatin1(longName) + u'/').repeated(20);
-    const auto makeChain = [&longName](const QString &dir) {
-        int fd = ::open(raw(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int level = 0; level < 20 && fd >= 0; ++level) {
-            ::mkdirat(fd, longName.constData(), 0755);
-            const int below = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ::close(fd);
-            fd = below;
-        }
-        ASSERT_GE(fd, 0);
-        ::close(::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        ::close(fd);
-    };
+    const auto makeChain = [&longName](const QString &dir) { testfiles::makeFolderChain(raw(dir), longName, 20, true); };
     const struct Case {
         const char *what;
         QString argument;

@@ -153,17 +153,7 @@ TEST(StartupCommandLine, DroppedItemPathsOfDeepArgumentsStopWhereTheKernelStops)
     ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("real/") + QStringLiteral("a/").repeated(1000))));
     ASSERT_EQ(::symlink("..", QFile::encodeName(tmp.filePath("real/a/up")).constData()), 0);
     const QByteArray longName(250, 'c');
-    {
-        int fd = ::open(QFile::encodeName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int level = 0; level < 20 && fd >= 0; ++level) {
-            ASSERT_EQ(::mkdirat(fd, longName.constData(), 0755), 0);
-            const int below = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ::close(fd);
-            fd = below;
-        }
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-    }
+    testfiles::makeFolderChain(QFile::encodeName(tmp.path()), longName, 20, false);
     const auto parts = [](const char *part, int times) { return QString::fromLatin1(part).repeated(times); };
     const QString chain = (QString::fromLatin1(longName) + u'/').repeated(20);
     const QString base = QFileInfo(tmp.path()).canonicalFilePath() + u'/';

@@ -82,18 +82,7 @@ TEST(RealPath, ResolvesAsRealpathDoes)
     }
     // 20 folders of 250 bytes each, a file at the bottom: deeper than a path may name.
     const QByteArray longName(250, 'c');
-    {
-        int fd = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int level = 0; level < 20 && fd >= 0; ++level) {
-            ASSERT_EQ(::mkdirat(fd, longName.constData(), 0755), 0);
-            const int below = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ::close(fd);
-            fd = below;
-        }
-        ASSERT_GE(fd, 0);
-        ::close(::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        ::close(fd);
-    }
+    testfiles::makeFolderChain(base, longName, 20, true);
     const QByteArray chain = (longName + '/').repeated(20);
 
     for (const QByteArray &relative :

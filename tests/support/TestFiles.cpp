@@ -78,6 +78,24 @@ bool emptyFolder(int folder)
 
 } // namespace
 
+void makeFolderChain(const QByteArray &folder, const QByteArray &name, int levels, bool file)
+{
+    int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        EXPECT_EQ(::mkdirat(fd, name.constData(), 0755), 0) << std::strerror(errno);
+        const int below = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = below;
+    }
+    ASSERT_GE(fd, 0) << "the chain could not be made: " << std::strerror(errno);
+    if (file) {
+        const int made = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_GE(made, 0) << std::strerror(errno);
+        ::close(made);
+    }
+    ::close(fd);
+}
+
 bool removeTree(const QString &path)
 {
     const QByteArray bytes = QFile::encodeName(path);

@@ -25,6 +25,11 @@ QString artifactFolder();
  *  gone. */
 bool removeTree(const QString &path);
 
+/** Makes a chain of `levels` folders named `name`, one inside the other, in the folder `folder`
+ *  (the system's bytes), each made through its parent's handle so that the chain may go deeper
+ *  than a path can name; with `file`, an empty file "f" at the bottom. Fails the test on error. */
+void makeFolderChain(const QByteArray &folder, const QByteArray &name, int levels, bool file);
+
 /** A temporary folder that is removed with everything in it, names that are not UTF-8 included
  *  (QTemporaryDir leaves such names, and so their folders, behind). */
 class TempDir : public QTemporaryDir {
