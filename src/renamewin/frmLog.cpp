@@ -13,7 +13,7 @@ namespace {
 constexpr int64_t FailedColor = 255;
 } // namespace
 
-frmLog::frmLog(QWidget *parent, QString logFile)
+frmLog::frmLog(QWidget *parent, QString logFile, Contents contents)
     : QWidget(parent, Qt::Window), m_layout(this, 10635, 6000),
       m_logFile(logFile.isEmpty() ? engine::RenameLog::fileName() : std::move(logFile))
 {
@@ -23,10 +23,10 @@ frmLog::frmLog(QWidget *parent, QString logFile)
     resize(m_layout.designSize());
     // Small enough for any screen, large enough to show the four columns' headers.
     setMinimumSize(m_layout.designSize() / 2);
-    Form_Load();
+    Form_Load(contents);
 }
 
-void frmLog::Form_Load()
+void frmLog::Form_Load(Contents contents)
 {
     GridLog->setRedraw(false);
     GridLog->AddColumn(QStringLiteral("1"), QStringLiteral("Path"), Grid::AlignCenter);
@@ -36,7 +36,8 @@ void frmLog::Form_Load()
     setColumnWidths();
     GridLog->setGridLines(true);
     GridLog->setRedraw(true);
-    readLog();
+    if (contents == Contents::LogFile)
+        readLog();
 }
 
 void frmLog::Reload(const QString &logFile)

@@ -18,9 +18,13 @@ namespace renamewin {
 class frmLog : public QWidget {
     Q_OBJECT
 public:
+    /** What a new viewer shows: the lines of its log file, or nothing until it is given a
+     *  run's lines (ShowRun), so that a file it is not to show is never read. */
+    enum class Contents { LogFile, Nothing };
+
     /** Builds the window and reads the log (Form_Load); `logFile` defaults to the program
      *  folder's "templog.log". */
-    explicit frmLog(QWidget *parent = nullptr, QString logFile = {});
+    explicit frmLog(QWidget *parent = nullptr, QString logFile = {}, Contents contents = Contents::LogFile);
 
     /** Reads the log again into a fresh grid; a `logFile` that is not empty becomes the file it
      *  reads (the record of the run just ended). */
@@ -37,7 +41,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void Form_Load();
+    void Form_Load(Contents contents);
     void setColumnWidths();
     void readLog();
     void showLines(const QByteArray &bytes);

@@ -296,7 +296,7 @@ void frmRenamer::showRenameLog(const engine::RenameLog &log)
 frmLog *frmRenamer::logViewer()
 {
     if (!m_log)
-        m_log = new frmLog;
+        m_log = new frmLog(nullptr, {}, frmLog::Contents::Nothing);  // it shows the runs it is given
     return m_log;
 }
 
