@@ -13,6 +13,7 @@
 #include "TestFiles.h"
 #include "TextFile.h"
 #include "WithoutPermissionOverride.h"
+#include "MainCommands.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -171,5 +172,52 @@ TEST_F(StoreFailures, AStoreThatCannotBeSavedIsToldInABoxOnce)
             EXPECT_EQ(QDir(home).entryList({"*.tmp", ".*vexlo-private*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
                       QStringList{});
         }
+    }
+}
+
+// The program files in a program folder where each is a FIFO (and the command bars' file made
+// one while the program runs): quitting names every file it could not save, each in a box of
+// its own and once, however often it was saved ("Save Settings" twice, the windows' places
+// saved by each window); the files in the way stay FIFOs. The bookmarks and the log are not
+// written by quitting, and are not named.
+TEST_F(StoreFailures, EveryProgramFileThatCouldNotBeSavedIsNamedOnce)
+{
+    const QString home = tmp.filePath(QStringLiteral("fifos"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("VEXLO_HOME", home.toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    const QStringList atStart{QStringLiteral("AnchorCtrl.ini"), QStringLiteral("Trevalle.ini"),
+                              QStringLiteral("bookmarks.bks"), QStringLiteral("templog.log")};
+    for (const QString &name : atStart)
+        ASSERT_EQ(::mkfifo(native(home + u'/' + name).constData(), 0600), 0) << name.toStdString();
+    messages.shown.clear();
+    {
+        AppState state;
+        state.services = {&messages, &dialogs, &shell, &clock, &random};
+        app::modMain start(state);
+        ASSERT_EQ(start.Main({}), app::modMain::RunOn);
+        ASSERT_TRUE(messages.shown.empty()) << messages.prompts().join(u'\n').toStdString();
+        const QString commandBars = home + QStringLiteral("/KVX.xcb");
+        QFile::remove(commandBars);
+        ASSERT_EQ(::mkfifo(native(commandBars).constData(), 0600), 0);
+        for (int i = 0; i < 2; ++i)
+            start.main().CommandBars1_Execute(mainwin::ID_SAVE_SETTINGS);
+        start.main().cmdQuit_Click();
+    }
+
+    const QStringList notSaved{QStringLiteral("AnchorCtrl.ini"), QStringLiteral("Trevalle.ini"),
+                               QStringLiteral("KVX.xcb")};
+    for (const QString &name : notSaved) {
+        SCOPED_TRACE(name.toStdString());
+        const QString told = QStringLiteral("The settings file \"%1/%2\" could not be saved: it is a FIFO, not a "
+                                            "regular file.")
+                                 .arg(home, name);
+        EXPECT_EQ(messages.prompts().count(told), 1) << messages.prompts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(messages.shown.size(), size_t(notSaved.size())) << messages.prompts().join(u'\n').toStdString();
+    for (const QString &name : atStart + QStringList{QStringLiteral("KVX.xcb")}) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(native(home + u'/' + name).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << name.toStdString();
     }
 }
