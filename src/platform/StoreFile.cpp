@@ -112,9 +112,10 @@ void FileSettings::save()
     if (onlyOwn && own.isEmpty())
         return;
     changes.add(own);
-    // A store's own changes wait for the lock; changes kept from before are tried again in
-    // passing (a store opened to be read costs no wait), and waited for when the program ends.
-    const bool wait = !own.isEmpty() || m_waitForLock;
+    // A store's own changes wait for the lock. Once a save found it held past the wait, the
+    // file's later saves try again in passing (a window that closes, a store opened to be read
+    // cost no second wait): the changes are kept, and waited for when the program ends.
+    const bool wait = (onlyOwn && !own.isEmpty()) || m_waitForLock;
     const vb::Status saved = saveChanges(changes, onlyOwn, wait ? storelock::saveWait() : std::chrono::milliseconds(0));
     // Told with the lock let go: a box waits for the user, and no other save waits for the box.
     savefailure::report(StoreKind, m_path, saved);

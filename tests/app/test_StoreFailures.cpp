@@ -10,6 +10,7 @@
 #include "RandomSource.h"
 #include "Shell.h"
 #include "StartupFixture.h"
+#include "StoreLock.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 #include "WithoutPermissionOverride.h"
@@ -220,4 +221,45 @@ TEST_F(StoreFailures, EveryProgramFileThatCouldNotBeSavedIsNamedOnce)
         EXPECT_EQ(::lstat(native(home + u'/' + name).constData(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << name.toStdString();
     }
+}
+
+// Another run holds the lock of the program folder as the program quits, for longer than a save
+// waits: the windows' places are not written over its save, the box says they are kept (once,
+// however many windows saved), and they are saved as the program ends, once the lock is free,
+// beside what the file held.
+TEST_F(StoreFailures, PlacesSavedWhileAnotherRunHoldsTheLockAreSavedAsTheProgramEnds)
+{
+    const auto wait = storelock::setSaveWait(std::chrono::milliseconds(200));
+    const QString home = tmp.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("VEXLO_HOME", home.toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    const QString places = home + QStringLiteral("/AnchorCtrl.ini");
+    testfiles::writeFile(places, "[Positions]\nfrmMainPos=7|7\n[Other]\nkept=1\n");
+    messages.shown.clear();
+    {
+        AppState state;
+        state.services = {&messages, &dialogs, &shell, &clock, &random};
+        app::modMain start(state);
+        ASSERT_EQ(start.Main({}), app::modMain::RunOn);
+        {
+            const storelock::FolderLock anotherRun(home, std::chrono::milliseconds(0));
+            ASSERT_EQ(anotherRun.state(), storelock::FolderLock::State::Held);
+            start.main().cmdQuit_Click();
+            EXPECT_EQ(testfiles::readFile(places), "[Positions]\nfrmMainPos=7|7\n[Other]\nkept=1\n");
+        }
+    }
+    storelock::setSaveWait(wait);
+
+    const QString told = QStringLiteral("The settings file \"%1\" could not be saved: Path/File access error (another "
+                                        "run of the program kept its folder locked; the changed values are kept, "
+                                        "and saved with the next save of the file or when the program ends).")
+                             .arg(places);
+    EXPECT_EQ(messages.prompts(), QStringList{told});
+    const QSettings saved(places, QSettings::IniFormat);
+    EXPECT_NE(saved.value(QStringLiteral("Positions/frmMainPos")).toString(), QStringLiteral("7|7"));
+    EXPECT_TRUE(saved.value(QStringLiteral("Positions/frmMainPos")).toString().contains(u'|'));
+    EXPECT_EQ(saved.value(QStringLiteral("Other/kept")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(QDir(home).entryList({"*.tmp", ".*vexlo-private*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList{});
 }
