@@ -100,6 +100,7 @@ private:
     vb::Status m_refusal;                     ///< why the file is neither read nor written
     QVariantMap m_opened;
     bool m_waitForLock = false;
+    bool m_lockedOut = false;  ///< the save found the lock held by another past the wait
 };
 
 void FileSettings::save()
@@ -117,6 +118,10 @@ void FileSettings::save()
     // cost no second wait): the changes are kept, and waited for when the program ends.
     const bool wait = (onlyOwn && !own.isEmpty()) || m_waitForLock;
     const vb::Status saved = saveChanges(changes, onlyOwn, wait ? storelock::saveWait() : std::chrono::milliseconds(0));
+    // Changes kept from a save that found the lock held stay kept whatever fails now (the box
+    // said they are kept); a store's own changes only while another run holds the lock.
+    if (!saved && (!onlyOwn || m_lockedOut))
+        keepPending(m_path, changes);
     // Told with the lock let go: a box waits for the user, and no other save waits for the box.
     savefailure::report(StoreKind, m_path, saved);
 }
@@ -141,7 +146,7 @@ vb::Status FileSettings::saveChanges(const Changes &changes, bool onlyOwn, std::
     // run that holds it may be about to replace the file with a text read before this save.
     const storelock::FolderLock lock(folder, wait);
     if (lock.state() == storelock::FolderLock::State::Busy) {
-        keepPending(m_path, changes);
+        m_lockedOut = true;
         return lockedOut();
     }
     QByteArray current;
