@@ -10,6 +10,7 @@
 #include "RenameDropRun.h"
 #include "ReplaceListDialogs.h"
 #include "RenamerWiring.h"
+#include "SaveFailures.h"
 #include "SettingsFile.h"
 #include "StartupDisplay.h"
 #include "StartupCommandLine.h"
@@ -78,9 +79,7 @@ void modMain::BuildWindows()
     common::KeepOpenedWindowsAboveOnTop();
     // The stores the windows keep (their places, the list's columns, the file dialogs' state)
     // tell a failed save as the settings file's is told.
-    setStoreSaveFailureTeller([this](const QString &path, const vb::Status &failure) {
-        mainwin::ReportSavedFile(m_state, path, failure);
-    });
+    savefailure::setTeller([this](const QString &text) { mainwin::ShowSaveFailure(m_state, text); });
     m_main = std::make_unique<mainwin::frmMain>(m_state);
     m_pickers = std::make_unique<renamewin::TokenPickers>(m_state);
     m_renamer = std::make_unique<renamewin::frmRenamer>(m_state);
@@ -123,7 +122,9 @@ modMain::~modMain()
     m_renamer.reset();
     m_pickers.reset();
     m_main.reset();
-    setStoreSaveFailureTeller({});
+    // What a store could not save while another run held its lock is saved as the program ends.
+    SavePendingStores();
+    savefailure::setTeller({});
 }
 
 int modMain::Main(const QStringList &arguments)

@@ -8,10 +8,10 @@
 #include "LineSafeText.h"
 #include "MessageService.h"
 #include "PathCodec.h"
+#include "SaveFailures.h"
 #include "TextFile.h"
 #include "VbConvert.h"
 
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdint>
 #include <sys/stat.h>
@@ -256,29 +256,18 @@ bool RenameDropShowsDialog(const QString &path)
     return state.ShowRenameDropDialog == 1;
 }
 
-void ReportSavedFile(const AppState &state, const QString &path, const vb::Status &result)
+void ShowSaveFailure(const AppState &state, const QString &text)
 {
-    // An unwritable program folder fails every file in it the same way: one report is enough.
-    static QString told;
-    if (result) {
-        told.clear();
-        return;
-    }
-    const QString key = QFileInfo(path).absolutePath() + u'\n' + result.description;
-    if (told == key)
-        return;
-    // A program folder that cannot be one was told at start, with what follows from it (for
-    // the files in it and in the folders it holds).
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString programFolder = AppFolder();
-    if ((folder == programFolder || folder.startsWith(programFolder + u'/')) && !AppFolderProblem().isEmpty())
-        return;
-    told = key;
-    const QString text = textfile::saveFailureText(QStringLiteral("settings file"), path, result);
     if (state.RenameDropRun == 1)
         printToStandardError(text);
     else if (state.services.messages)
         state.services.messages->MsgBox(text, msg::OKOnly | msg::Critical, kProgramTitle);
+}
+
+void ReportSavedFile(const AppState &state, const QString &path, const vb::Status &result)
+{
+    savefailure::report(QStringLiteral("settings file"), path, result,
+                        [&state](const QString &text) { ShowSaveFailure(state, text); });
 }
 
 } // namespace mainwin

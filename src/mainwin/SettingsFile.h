@@ -94,9 +94,11 @@ bool SetAsideUnreadableSettingsFile(const AppState &state, const QString &path);
 
 /** Tells the user when a program file (the settings file, the command bars, the stores of the
  *  windows' places, the list columns and the file dialogs) could not be saved:
- *  "The settings file "<path>" could not be saved: <reason>." on standard error in a rename-drop
- *  run, else in a message box. The same failure of the same folder is told once until a file
- *  is saved again (`result` ok: nothing to tell). */
+ *  "The settings file "<path>" could not be saved: <reason>." (ShowSaveFailure), once per file
+ *  until it is saved again (see SaveFailures.h; `result` ok: nothing to tell). */
+/** Shows the text of a failed save: on standard error in a rename-drop run, else in a box. */
+void ShowSaveFailure(const AppState &state, const QString &text);
+
 void ReportSavedFile(const AppState &state, const QString &path, const vb::Status &result);
 
 } // namespace mainwin

@@ -5,6 +5,7 @@
 #include "AtomicFile.h"
 #include "MessageService.h"
 #include "Resize.h"
+#include "SaveFailures.h"
 #include "TextFile.h"
 #include "WindowHelpers.h"
 
@@ -222,10 +223,10 @@ void frmBookmarks::Form_Unload()
     if (m_store.ReadFailed())
         return;
     const QString path = BookmarkStore::FilePath();
-    const vb::Status written = m_store.Save(path);
-    if (!written && m_state.services.messages)
-        m_state.services.messages->MsgBox(textfile::saveFailureText(QStringLiteral("bookmarks file"), path, written),
-                                          msg::OKOnly | msg::Exclamation, kProgramTitle);
+    savefailure::report(QStringLiteral("bookmarks file"), path, m_store.Save(path), [this](const QString &text) {
+        if (m_state.services.messages)
+            m_state.services.messages->MsgBox(text, msg::OKOnly | msg::Exclamation, kProgramTitle);
+    });
 }
 
 void frmBookmarks::closeEvent(QCloseEvent *event)

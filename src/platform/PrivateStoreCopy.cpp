@@ -6,6 +6,7 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace storecopy {
@@ -38,6 +39,21 @@ QString nowhereFolder()
 {
     static QAtomicInteger<quint64> made;
     return QStringLiteral("/dev/null/vexlo-store-%1").arg(made.fetchAndAddRelaxed(1));
+}
+
+bool writeCopy(const QString &path, const QByteArray &bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
+}
+
+bool readCopy(const QString &path, QByteArray &bytes)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    bytes = in.readAll();
+    return in.error() == QFileDevice::NoError;
 }
 
 } // namespace storecopy

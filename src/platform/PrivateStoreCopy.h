@@ -21,4 +21,9 @@ std::unique_ptr<QTemporaryDir> makePrivateFolder(const QString &storeFile);
  *  a name of its own, so that two such stores never share their values. */
 QString nowhereFolder();
 
+/** Writes `bytes` as the whole of the private file `path`; false when not all were written. */
+bool writeCopy(const QString &path, const QByteArray &bytes);
+/** Reads the whole private file `path`. */
+bool readCopy(const QString &path, QByteArray &bytes);
+
 } // namespace storecopy

@@ -10,9 +10,11 @@
 #include "RandomSource.h"
 #include "Shell.h"
 #include "StartupFixture.h"
+#include "StoreLock.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 #include "WithoutPermissionOverride.h"
+#include "MainCommands.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -172,4 +174,92 @@ TEST_F(StoreFailures, AStoreThatCannotBeSavedIsToldInABoxOnce)
                       QStringList{});
         }
     }
+}
+
+// The program files in a program folder where each is a FIFO (and the command bars' file made
+// one while the program runs): quitting names every file it could not save, each in a box of
+// its own and once, however often it was saved ("Save Settings" twice, the windows' places
+// saved by each window); the files in the way stay FIFOs. The bookmarks and the log are not
+// written by quitting, and are not named.
+TEST_F(StoreFailures, EveryProgramFileThatCouldNotBeSavedIsNamedOnce)
+{
+    const QString home = tmp.filePath(QStringLiteral("fifos"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("VEXLO_HOME", home.toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    const QStringList atStart{QStringLiteral("AnchorCtrl.ini"), QStringLiteral("Trevalle.ini"),
+                              QStringLiteral("bookmarks.bks"), QStringLiteral("templog.log")};
+    for (const QString &name : atStart)
+        ASSERT_EQ(::mkfifo(native(home + u'/' + name).constData(), 0600), 0) << name.toStdString();
+    messages.shown.clear();
+    {
+        AppState state;
+        state.services = {&messages, &dialogs, &shell, &clock, &random};
+        app::modMain start(state);
+        ASSERT_EQ(start.Main({}), app::modMain::RunOn);
+        ASSERT_TRUE(messages.shown.empty()) << messages.prompts().join(u'\n').toStdString();
+        const QString commandBars = home + QStringLiteral("/KVX.xcb");
+        QFile::remove(commandBars);
+        ASSERT_EQ(::mkfifo(native(commandBars).constData(), 0600), 0);
+        for (int i = 0; i < 2; ++i)
+            start.main().CommandBars1_Execute(mainwin::ID_SAVE_SETTINGS);
+        start.main().cmdQuit_Click();
+    }
+
+    const QStringList notSaved{QStringLiteral("AnchorCtrl.ini"), QStringLiteral("Trevalle.ini"),
+                               QStringLiteral("KVX.xcb")};
+    for (const QString &name : notSaved) {
+        SCOPED_TRACE(name.toStdString());
+        const QString told = QStringLiteral("The settings file \"%1/%2\" could not be saved: it is a FIFO, not a "
+                                            "regular file.")
+                                 .arg(home, name);
+        EXPECT_EQ(messages.prompts().count(told), 1) << messages.prompts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(messages.shown.size(), size_t(notSaved.size())) << messages.prompts().join(u'\n').toStdString();
+    for (const QString &name : atStart + QStringList{QStringLiteral("KVX.xcb")}) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(native(home + u'/' + name).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << name.toStdString();
+    }
+}
+
+// Another run holds the lock of the program folder as the program quits, for longer than a save
+// waits: the windows' places are not written over its save, the box says they are kept (once,
+// however many windows saved), and they are saved as the program ends, once the lock is free,
+// beside what the file held.
+TEST_F(StoreFailures, PlacesSavedWhileAnotherRunHoldsTheLockAreSavedAsTheProgramEnds)
+{
+    const auto wait = storelock::setSaveWait(std::chrono::milliseconds(200));
+    const QString home = tmp.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("VEXLO_HOME", home.toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    const QString places = home + QStringLiteral("/AnchorCtrl.ini");
+    testfiles::writeFile(places, "[Positions]\nfrmMainPos=7|7\n[Other]\nkept=1\n");
+    messages.shown.clear();
+    {
+        AppState state;
+        state.services = {&messages, &dialogs, &shell, &clock, &random};
+        app::modMain start(state);
+        ASSERT_EQ(start.Main({}), app::modMain::RunOn);
+        {
+            const storelock::FolderLock anotherRun(home, std::chrono::milliseconds(0));
+            ASSERT_EQ(anotherRun.state(), storelock::FolderLock::State::Held);
+            start.main().cmdQuit_Click();
+            EXPECT_EQ(testfiles::readFile(places), "[Positions]\nfrmMainPos=7|7\n[Other]\nkept=1\n");
+        }
+    }
+    storelock::setSaveWait(wait);
+
+    const QString told = QStringLiteral("The settings file \"%1\" could not be saved: Path/File access error (another "
+                                        "run of the program kept its folder locked; the changed values are kept, "
+                                        "and saved with the next save of the file or when the program ends).")
+                             .arg(places);
+    EXPECT_EQ(messages.prompts(), QStringList{told});
+    const QSettings saved(places, QSettings::IniFormat);
+    EXPECT_NE(saved.value(QStringLiteral("Positions/frmMainPos")).toString(), QStringLiteral("7|7"));
+    EXPECT_TRUE(saved.value(QStringLiteral("Positions/frmMainPos")).toString().contains(u'|'));
+    EXPECT_EQ(saved.value(QStringLiteral("Other/kept")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(QDir(home).entryList({"*.tmp", ".*vexlo-private*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList{});
 }

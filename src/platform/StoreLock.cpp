@@ -1,0 +1,67 @@
+#include "StoreLock.h"
+
+#include "PathCodec.h"
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace storelock {
+
+namespace {
+
+std::atomic<std::chrono::milliseconds::rep> g_wait{std::chrono::milliseconds(std::chrono::seconds(5)).count()};
+
+} // namespace
+
+std::chrono::milliseconds saveWait()
+{
+    return std::chrono::milliseconds(g_wait.load());
+}
+
+std::chrono::milliseconds setSaveWait(std::chrono::milliseconds wait)
+{
+    return std::chrono::milliseconds(g_wait.exchange(wait.count()));
+}
+
+FolderLock::FolderLock(const QString &folder, std::chrono::milliseconds wait)
+    : m_fd(::open(pathcodec::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    if (m_fd < 0)
+        return;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_state = State::Held;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;  // (a file system without locks)
+        if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() >= until) {
+            m_state = State::Busy;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+FolderLock::~FolderLock()
+{
+    release();
+}
+
+void FolderLock::release()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+} // namespace storelock
