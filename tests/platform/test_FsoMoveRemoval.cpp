@@ -27,6 +27,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -409,4 +411,38 @@ TEST(FsoMoveRemovalDeep, ADeepChainIsCheckedWithFewDescriptorsAndLittleMemory)
     // (The test folder's own removal holds a descriptor for each level.)
     fso::detail::removeCopy(raw(target));
     fso::detail::removeCopy(raw(source));
+}
+
+// A folder holding a mount (of a folder with files of its own) moved to another file system:
+// refused at once (the mount cannot be removed: "Path/File access error"), nothing copied, and
+// nothing removed, neither from the source nor from the mounted folder. Run as root in a mount
+// namespace of its own (in a child process).
+TEST(FsoMoveRemovalMount, AFolderHoldingAMountIsRefusedBeforeAnythingIsRemoved)
+{
+    constexpr int NoMount = 120;
+    testfiles::TempDir here;
+    ASSERT_TRUE(here.isValid());
+    const QString source = here.filePath(QStringLiteral("album")), elsewhere = here.filePath(QStringLiteral("elsewhere"));
+    const QString to = here.filePath(QStringLiteral("to"));
+    testfiles::writeFile(source + QStringLiteral("/a.jpg"), "a");
+    testfiles::writeFile(source + QStringLiteral("/mounted/placeholder"), "under the mount");
+    testfiles::writeFile(elsewhere + QStringLiteral("/precious.txt"), "precious");
+    makeFolder(to);
+    const Tree before = treeOf(here.path());
+
+    const std::optional<int> code = testfiles::runInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(raw(elsewhere).constData(), raw(source + QStringLiteral("/mounted")).constData(), nullptr,
+                       MS_BIND, nullptr) != 0)
+            return NoMount;
+        const fsotest::MoveCallsFor crossDevice(true);
+        const vb::Status st = fso::MoveFolder(source, to + QStringLiteral("/album"));
+        return st ? 0 : st.number;
+    });
+    ASSERT_TRUE(code.has_value()) << "the child ended by a signal or never did";
+    if (*code == NoMount)
+        GTEST_SKIP() << "no mount namespace of the test's own (needs root)";
+    EXPECT_EQ(*code, vb::PathFileAccessError);
+    EXPECT_TRUE(treeOf(here.path()) == before) << "nothing made, nothing removed";
+    EXPECT_EQ(testfiles::readFile(elsewhere + QStringLiteral("/precious.txt")), "precious");
 }
