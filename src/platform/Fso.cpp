@@ -1,10 +1,13 @@
 #include "Fso.h"
 
+#include "FolderWalk.h"
 #include "FsoCopy.h"
 #include "PathCodec.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -147,12 +150,67 @@ vb::Status copyFailure(int err, const QList<QByteArray> &skipped, const QString 
     return vb::Status::ok();
 }
 
+// The item `rel` (a path from the moved item's name, as a removal names it) of a move whose
+// source is `source`, as a message shows it.
+QString shownAtSource(const QString &source, const QByteArray &rel)
+{
+    QString parent = ParentOf(source);
+    if (parent == u'.')
+        parent.clear();
+    else if (!parent.endsWith(u'/'))
+        parent += u'/';
+    return u'"' + pathcodec::printable(parent + pathcodec::decode(rel)) + u'"';
+}
+
+// What a move across file systems says when its copy is whole at `target` but the removal of its
+// source `name` (in the folder `parentFd`) stopped: where and why, and what is left at the source.
+QString removedInPartMessage(const QString &source, const QString &target, int parentFd, const QByteArray &name,
+                             const detail::Removal &removal)
+{
+    const QString reason = vb::errorText(errorNumberFromErrno(removal.err));
+    const QString where = removal.stoppedAt.isEmpty()
+                              ? reason
+                              : QStringLiteral("%1: %2").arg(shownAtSource(source, removal.stoppedAt), reason);
+    QString text = QStringLiteral("Copied whole to \"%1\", but the source %2 (%3).")
+                       .arg(pathcodec::printable(target),
+                            removal.removed == 0 ? QStringLiteral("could not be removed")
+                                                 : QStringLiteral("was removed only in part"),
+                            where);
+    struct stat st;
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return text;
+    const QString left = QStringLiteral(" Left at the source: ") + shownAtSource(source, name);
+    if (!S_ISDIR(st.st_mode))
+        return text + left + u'.';
+    if (removal.removed == 0)
+        return text + left + QStringLiteral(", whole.");
+    QList<QByteArray> names;
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int listed = fd < 0 ? errno : detail::readNames(fd, names);
+    if (fd >= 0)
+        ::close(fd);
+    if (listed != 0)
+        return text + left + u'.';
+    if (names.isEmpty())
+        return text + left + QStringLiteral(", empty.");
+    std::sort(names.begin(), names.end());
+    QStringList shown;
+    constexpr qsizetype Shown = 10;
+    for (qsizetype i = 0; i < names.size() && i < Shown; ++i)
+        shown << u'"' + pathcodec::printable(pathcodec::decode(names[i])) + u'"';
+    QString holding = shown.join(QStringLiteral(", "));
+    if (names.size() > Shown)
+        holding += QStringLiteral(" and %1 more").arg(names.size() - Shown);
+    return text + left + QStringLiteral(" holding ") + holding + u'.';
+}
+
 // A move across file systems: the item copied whole as itself (a link as a link, a folder with
 // everything in it, times and permission bits kept) and given the target's name, then the
-// source removed; stopped on the way, it leaves the source as it was and never part of a copy
-// under the target's name. A folder holding an item the copy cannot take is not moved at all:
-// removing the source would lose that item. A target inside the source is refused as the
-// system's rename refuses it.
+// source removed. Whether the source can be removed is asked first, item by item: a move that
+// could not remove it is refused before anything is written. Stopped on the way, it leaves the
+// source as it was and never part of a copy under the target's name. A folder holding an item
+// the copy cannot take is not moved at all: removing the source would lose that item. A target
+// inside the source is refused as the system's rename refuses it.
 vb::Status moveByCopy(const QString &source, const QString &target)
 {
     if (vb::Status st = checkTarget(target); !st)
@@ -160,20 +218,30 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     const QByteArray s = native(source), t = native(target);
     if (detail::insideByIdentity(s, t))
         return vb::Status::fail(vb::InvalidProcedureCall);
+    // The source's folder, held for the check and the removal, and the source's name in it.
+    const int parentFd = ::open(native(ParentOf(source)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return fromErrno(errno);
+    const auto closeParent = qScopeGuard([parentFd] { ::close(parentFd); });
+    const QByteArray name = native(ItemName(source));
+    if (const int e = detail::checkRemovable(parentFd, name); e != 0)
+        return fromErrno(e);
+    struct stat st;
+    const bool folder = ::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     QList<QByteArray> skipped;
     const int err = copyWhole(s, t, skipped, false);
     if (err != 0 || !skipped.isEmpty())
         return copyFailure(err, skipped, QStringLiteral("moved"));
-    struct stat st;
-    const bool folder = ::lstat(s.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (const int e = detail::removeItem(s); e != 0) {
-        // A file that stays where it was is not left twice; of a folder that could be removed
-        // only in part, what is left stays beside the complete copy.
-        if (!folder)
-            detail::removeItem(t);
-        return fromErrno(e);
-    }
-    return vb::Status::ok();
+    const detail::Removal removal = detail::removeItemAt(parentFd, name);
+    if (removal.err == 0)
+        return vb::Status::ok();
+    // Something changed since the check. A file that stays where it was is not left twice: its
+    // copy is taken back. Otherwise the copy stays whole beside what is left of the source, and
+    // the failure says so.
+    if (!folder && removal.removed == 0 && detail::removeItem(t) == 0)
+        return fromErrno(removal.err);
+    return vb::Status::fail(errorNumberFromErrno(removal.err),
+                            removedInPartMessage(source, target, parentFd, name, removal));
 }
 
 } // namespace

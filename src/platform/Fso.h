@@ -21,6 +21,13 @@
  * holds only a few descriptors at a time, and what it keeps for each level does not grow with
  * the depth.
  *
+ * A move to another file system first asks the kernel, item by item, whether its source can be
+ * removed (write and search permission on every folder that holds something, the sticky bit's
+ * rule, no immutable item, no mount inside): when it cannot, the move is refused with that
+ * reason ("Permission denied") and nothing is written. Should the removal still stop (the source
+ * changed meanwhile), a file's copy is taken back; a folder's stays whole at the target and the
+ * failure says so: where the removal stopped and why, and what is left at the source.
+ *
  * A folder is never copied or moved into itself: a target inside the source, by name or by
  * identity (device and inode) whatever path leads there, a link or a mount, is refused with
  * InvalidProcedureCall and nothing is made; a copy that meets its own copy on the way (the

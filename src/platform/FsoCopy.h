@@ -42,6 +42,29 @@ int copyToTemporary(const QByteArray &source, const QByteArray &target, QByteArr
  *  the errno of the first item that could not be removed. */
 int removeItem(const QByteArray &path);
 
+/** How far a removal went: its errno (0 when all went), how many items it removed, and the path
+ *  of the item it stopped at (from the name it was given, the names below joined by "/"; empty
+ *  when it stopped elsewhere, on a folder moved meanwhile). */
+struct Removal {
+    int err = 0;
+    qsizetype removed = 0;
+    QByteArray stoppedAt;
+};
+
+/** Removes the item `name` of the folder `parentFd` as removeItem() does, stopping at the first
+ *  item that cannot be removed. */
+Removal removeItemAt(int parentFd, const QByteArray &name);
+
+/** Whether this process could remove the item `name` of the folder `parentFd` with everything
+ *  in it, as removeItemAt() goes, asked of the kernel item by item before anything is changed:
+ *  write and search permission on every folder that holds something (the item's own folder
+ *  included) and read permission on every folder in it, the sticky bit's rule (in a sticky
+ *  folder only the owner of the entry or of the folder, or a process that overrides owners,
+ *  removes the entry), no immutable or append-only item or folder, no mount inside. Walked as
+ *  removals are (few descriptors at any depth). Returns 0, or the errno the removal would meet
+ *  (EACCES, EPERM, EBUSY, ...). */
+int checkRemovable(int parentFd, const QByteArray &name);
+
 /** Removes a copy this program made (a temporary of copyToTemporary()) as removeItem() does,
  *  opening up first each folder in it that lacks its maker's read, write or search permission
  *  (copied from a read-only folder). The permission is given through a handle of the folder

@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fso::detail {
@@ -47,43 +50,218 @@ int openForRemoval(int dirFd, const char *name, bool openUp)
 // Removes the item `name` of the folder `dirFd`, a folder with everything in it, each folder
 // once it is empty (see FolderWalk). With `openUp`, each folder is first given its owner's read,
 // write and search permission (only for a copy this program made, never for the user's own
-// folders).
-int removeAt(int dirFd, const char *name, bool openUp)
+// folders). Counts in `removal` what it removed and names the item it stopped at.
+void removeAt(int dirFd, const QByteArray &name, bool openUp, Removal &removal)
 {
-    struct stat st;
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : errno;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlinkat(dirFd, name, 0) == 0 ? 0 : errno;
-
     FolderWalk walk(1, dirFd);
+    bool walking = false;
+    // The errno of a call that gave `result`; a failure names the item, `child` of the deepest
+    // level (its path only made then: it grows with the depth), or that level itself when empty.
+    const auto outcome = [&](int result, const QByteArray &child) {
+        const int err = result == 0 ? 0 : errno;
+        if (err == 0) {
+            ++removal.removed;
+        } else if (!walking) {
+            removal.stoppedAt = child;
+        } else {
+            removal.stoppedAt = walk.pathOf(child);
+            if (child.isEmpty())
+                removal.stoppedAt.chop(1);
+        }
+        return err;
+    };
+    struct stat st;
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        removal.err = errno == ENOENT ? 0 : outcome(-1, name);
+        return;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        removal.err = outcome(::unlinkat(dirFd, name.constData(), 0), name);
+        return;
+    }
+
     const auto enter = [&](int parent, const QByteArray &child) {
         const int fd = openForRemoval(parent, child.constData(), openUp);
-        return fd < 0 ? errno : walk.enter(&fd, child);
+        if (fd < 0)
+            return outcome(-1, child);
+        if (const int err = walk.enter(&fd, child); err != 0) {
+            errno = err;
+            return outcome(-1, child);
+        }
+        return 0;
     };
-    if (const int err = enter(dirFd, QByteArray(name)); err != 0)
-        return err;
-    return walk.run(
+    if ((removal.err = enter(dirFd, name)) != 0)
+        return;
+    walking = true;
+    removal.err = walk.run(
         [&](const QByteArray &child) {
             if (::fstatat(walk.fd(0), child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-                return errno == ENOENT ? 0 : errno;
+                return errno == ENOENT ? 0 : outcome(-1, child);
             if (S_ISDIR(st.st_mode))
                 return enter(walk.fd(0), child);
-            return ::unlinkat(walk.fd(0), child.constData(), 0) == 0 ? 0 : errno;
+            return outcome(::unlinkat(walk.fd(0), child.constData(), 0), child);
         },
-        [&] { return ::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR) == 0 ? 0 : errno; });
+        [&] { return outcome(::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR), QByteArray()); });
 }
 
 } // namespace
 
 int removeItem(const QByteArray &path)
 {
-    return removeAt(AT_FDCWD, path.constData(), false);
+    return removeItemAt(AT_FDCWD, path).err;
+}
+
+Removal removeItemAt(int parentFd, const QByteArray &name)
+{
+    Removal removal;
+    removeAt(parentFd, name, false, removal);
+    return removal;
 }
 
 int removeCopy(const QByteArray &path)
 {
-    return removeAt(AT_FDCWD, path.constData(), true);
+    Removal removal;
+    removeAt(AT_FDCWD, path, true, removal);
+    return removal.err;
+}
+
+namespace {
+
+// What a removal needs to know of an item, and of a folder about what is in it.
+struct RemovalLook {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    bool fixed = false;       // immutable or append-only: the item may not be removed
+    bool appendOnly = false;  // for a folder: nothing in it may be removed
+    bool mountRoot = false;   // the root of a mount: a folder that rmdir refuses while mounted
+};
+
+int lookForRemoval(int dirFd, const char *name, RemovalLook &look)
+{
+    struct statx sx;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
+    if (::statx(dirFd, name, flags, STATX_TYPE | STATX_MODE | STATX_UID, &sx) != 0)
+        return errno;
+    const auto attributes = sx.stx_attributes & sx.stx_attributes_mask;
+    look.mode = sx.stx_mode;
+    look.owner = sx.stx_uid;
+    look.appendOnly = (attributes & STATX_ATTR_APPEND) != 0;
+    look.fixed = look.appendOnly || (attributes & STATX_ATTR_IMMUTABLE) != 0;
+    look.mountRoot = (attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return 0;
+}
+
+// Whether the calling thread may remove from a sticky folder what neither it nor the folder's
+// owner owns (the capability that overrides file owners).
+bool overridesOwners()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return ::geteuid() == 0;
+    return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Whether the kernel answers access questions for the process's effective identity (a kernel
+// or a sandbox without faccessat2 does not: the removal itself tells then).
+bool accessAnswered()
+{
+    static const bool answered = ::faccessat(AT_FDCWD, "/", F_OK, AT_EACCESS) == 0;
+    return answered;
+}
+
+// The rules for removing `item` from the folder whose mode and owner are given, other than the
+// folder's permissions: an immutable or append-only item (EPERM), the sticky bit's (EPERM: in a
+// sticky folder only the item's owner, the folder's owner or a process that overrides owners
+// removes an item), a mount's root (EBUSY).
+int removalRule(mode_t folderMode, uid_t folderOwner, const RemovalLook &item, bool overrides)
+{
+    if (item.fixed)
+        return EPERM;
+    const uid_t me = ::geteuid();
+    if ((folderMode & S_ISVTX) && item.owner != me && folderOwner != me && !overrides)
+        return EPERM;
+    return item.mountRoot ? EBUSY : 0;
+}
+
+// Whether entries may be removed from the open folder `fd` (looked at as `look`): write and
+// search permission, as the kernel answers for this process's effective identity, and not
+// append-only (EPERM).
+int entriesRemovable(int fd, const RemovalLook &look)
+{
+    if (look.appendOnly)
+        return EPERM;
+    if (accessAnswered() && ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
+// Keeps the walks' test hook quiet while it lives: the hook marks the steps of copies and
+// removals, and a check changes nothing.
+class QuietWalkHook {
+public:
+    QuietWalkHook() : m_saved(g_walkGoingUp) { g_walkGoingUp = nullptr; }
+    ~QuietWalkHook() { g_walkGoingUp = m_saved; }
+    QuietWalkHook(const QuietWalkHook &) = delete;
+    QuietWalkHook &operator=(const QuietWalkHook &) = delete;
+
+private:
+    void (*m_saved)(size_t);
+};
+
+} // namespace
+
+int checkRemovable(int parentFd, const QByteArray &name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return EBUSY;
+    const bool overrides = overridesOwners();
+    RemovalLook folder, item;
+    if (int err = lookForRemoval(parentFd, "", folder); err != 0)
+        return err;
+    if (int err = lookForRemoval(parentFd, name.constData(), item); err != 0)
+        return err;
+    if (int err = entriesRemovable(parentFd, folder); err != 0)
+        return err;
+    if (int err = removalRule(folder.mode, folder.owner, item, overrides); err != 0)
+        return err;
+    if (!S_ISDIR(item.mode))
+        return 0;
+
+    // Every folder in it, as the removal walks them: each opened for reading (the removal lists
+    // it), and one that holds anything checked for that at its first entry (`entered` is the
+    // look of the folder last entered, until then).
+    const QuietWalkHook quiet;
+    FolderWalk walk(1, parentFd);
+    std::optional<RemovalLook> entered;
+    const auto enter = [&](int dir, const QByteArray &child, const RemovalLook &look) {
+        const int fd = ::openat(dir, child.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        entered = look;
+        return walk.enter(&fd, child);
+    };
+    if (int err = enter(parentFd, name, item); err != 0)
+        return err;
+    return walk.run(
+        [&](const QByteArray &child) {
+            if (entered) {
+                if (int err = entriesRemovable(walk.fd(0), *entered); err != 0)
+                    return err;
+                entered.reset();
+            }
+            RemovalLook look;
+            if (int err = lookForRemoval(walk.fd(0), child.constData(), look); err != 0)
+                return err == ENOENT ? 0 : err;
+            const struct stat &here = walk.status(0);
+            if (int err = removalRule(here.st_mode, here.st_uid, look, overrides); err != 0)
+                return err;
+            return S_ISDIR(look.mode) ? enter(walk.fd(0), child, look) : 0;
+        },
+        [&] {
+            entered.reset();
+            return 0;
+        });
 }
 
 } // namespace fso::detail

@@ -2,13 +2,18 @@
 #include "ListViewEditable.h"
 
 #include "Dialogs.h"
+#include "Fso.h"
 #include "MessageService.h"
 #include "ScanProgressSink.h"
 #include "Shell.h"
+#include "WithoutPermissionOverride.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace filelist;
 
@@ -329,4 +334,44 @@ TEST_F(CopyMove, CopiesKeepTimesAndPermissions)
         EXPECT_EQ(st.st_mode & 07777, d.mode);
     }
     EXPECT_EQ(testfiles::readFile(target + "sub/inner.txt"), "inner");
+}
+
+// "Move Checked To" of a folder holding a read-only folder, to another file system, as a user
+// without root's permission override: the folder could not leave its place whole, so nothing
+// moves. The box gives the reason, the source keeps every file, the target gets nothing and the
+// row keeps its folder.
+TEST_F(CopyMove, AMoveThatCouldNotRemoveItsSourceMovesNothing)
+{
+    testfiles::writeFile(source + "sub/2024/a.jpg", "2024");
+    testfiles::writeFile(source + "sub/2026/c.jpg", "2026");
+    const QByteArray readOnly = QFile::encodeName(source + "sub/2026");
+    ASSERT_EQ(::chmod(readOnly.constData(), 0555), 0);
+    check({"sub"});
+    dialogs.answers << dst.path();
+    // Renames answer "cross-device", as between two file systems.
+    const fso::MoveCalls saved = fso::setMoveCalls({[](const char *, const char *, unsigned) {
+                                                        errno = EXDEV;
+                                                        return -1;
+                                                    },
+                                                    fso::systemMoveCalls().link});
+    bool asUser = false;
+    {
+        WithoutPermissionOverride user({CAP_CHOWN});
+        asUser = user.ok();
+        if (asUser)
+            list.mnuMove_Click();
+    }
+    fso::setMoveCalls(saved);
+    ::chmod(readOnly.constData(), 0755);
+    if (!asUser)
+        GTEST_SKIP() << "cannot give up the permission override of root";
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].prompt, "1 of 1 items could not be moved:\n\n" + source + "sub: Permission denied");
+    for (const char *rel : {"sub/inner.txt", "sub/2024/a.jpg", "sub/2026/c.jpg"})
+        EXPECT_TRUE(QFile::exists(source + QLatin1String(rel))) << rel;
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"clash.txt"}))
+        << "no copy, no temporary";
+    EXPECT_EQ(folderOf("sub"), source);
 }

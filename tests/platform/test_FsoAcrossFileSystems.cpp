@@ -319,7 +319,7 @@ TEST_F(FsoAcrossFileSystems, ALinkItemIsCopiedAndMovedAsALink)
 }
 
 // A file whose source cannot be removed (its folder is read-only) is not left in two places: the
-// copy goes again and the move fails with the reason.
+// move fails with the reason and leaves no copy.
 TEST_F(FsoAcrossFileSystems, AFileThatCannotLeaveItsFolderStaysOnlyThere)
 {
     for (const Way &way : ways) {
