@@ -49,10 +49,13 @@ int removeItem(const QByteArray &path);
 int removeCopy(const QByteArray &path);
 
 /** Whether the folder that would hold `target` (links followed, as a copy there would be made)
- *  is the folder `source` or inside it by identity (device and inode of that folder and each
- *  one above it, to the root), whatever path leads there. False when `source` is no folder (a
- *  link to one is copied as a link). The copy itself refuses to go into its own copy all the
- *  same (EINVAL), however the target came inside its source (a mount, a move meanwhile). */
+ *  is the folder `source` or inside it by identity (device and inode), whatever path leads
+ *  there: one of the folders ".." climbs to from it, to the root, or, when its file system is
+ *  mounted more than once (a mount of a folder elsewhere: ".." at a mount's root leaves the
+ *  mount), a folder the copy's walk of `source` would meet. False when `source` is no folder (a
+ *  link to one is copied as a link). Nothing is written, and the walk is made only when a mount
+ *  could lead there. The copy itself refuses to go into its own copy all the same (EINVAL),
+ *  however the target came inside its source (a mount or a move meanwhile). */
 bool insideByIdentity(const QByteArray &source, const QByteArray &target);
 
 /** Whether the item at `path` (not followed when it is a link) is one the copy can take. */
