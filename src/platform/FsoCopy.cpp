@@ -245,7 +245,8 @@ private:
     // The copy of a folder whose contents are all in: it takes its owner and times (the times
     // last, as every entry made in it has changed them). Its bits wait for giveModes(), so that
     // until the copy is whole each of its folders stays writable, and so removable, for its
-    // owner, even when a killed process leaves it behind.
+    // owner, even when a killed process leaves it behind (one killed while giveModes() goes may
+    // leave read-only folders: their owner gives them back their bits before removing them).
     int finishFolder(const FolderWalk &walk)
     {
         const struct stat &source = walk.status(0);

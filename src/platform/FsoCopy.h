@@ -25,9 +25,10 @@ namespace fso::detail {
  *  that the whole stays within 255 bytes. Until it is complete a file is readable by its maker
  *  only (0600); then it takes its own bits, times and owner. Every folder stays 0700 (with its
  *  owner and times) until the whole copy is in place, and only then takes its own bits, the
- *  deepest first: a copy whose process was killed can be removed by its owner. Folders are
- *  walked a level at a time with descriptors held for the deepest few levels only (see
- *  FolderWalk). A copy never goes into its own copy nor into a folder it is already in: it
+ *  deepest first: a copy whose process was killed before that last pass can be removed by its
+ *  owner as it is (one killed during it may hold read-only folders: chmod -R u+rwx first).
+ *  Folders are walked a level at a time with descriptors held for the deepest few levels only
+ *  (see FolderWalk). A copy never goes into its own copy nor into a folder it is already in: it
  *  fails with EINVAL when its target came inside its source, ELOOP when the source holds itself
  *  (a mount), and leaves nothing.
  *
