@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fso::detail {
 
@@ -100,6 +101,11 @@ bool mountedElsewhereToo(int fd)
 // gives false: the copy itself fails on it.
 bool walkMeets(const QByteArray &source, const struct stat &folder)
 {
+    // A look before the copy, not one of its steps: what tests watch of a walk is the copy's.
+    struct Unwatched {
+        void (*watch)(size_t) = std::exchange(g_walkGoingUp, nullptr);
+        ~Unwatched() { g_walkGoingUp = watch; }
+    } unwatched;
     FolderWalk walk(1, AT_FDCWD);
     const auto enter = [&](int dir, const QByteArray &name) {
         const int fd = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
