@@ -19,9 +19,8 @@
  * was killed leaves it under that name, in plain sight. Its folders take their own bits only in
  * a last pass once it is whole, so the owner can remove it as it is unless the kill came in that
  * pass; then read-only folders (0555, 0500) need their owner's bits back first (chmod -R u+rwx).
- * However deep the folders, a copy or move
- * holds only a few descriptors at a time, and what it keeps for each level does not grow with
- * the depth.
+ * However deep the folders, a copy or move holds only a few descriptors at a time, and what it
+ * keeps for each level does not grow with the depth.
  *
  * A folder is never copied or moved into itself: a target inside the source, by name or by
  * identity (device and inode) whatever path leads there, a link or a mount, is refused with
