@@ -1,5 +1,6 @@
 #include "Functions.h"
 
+#include "PathParts.h"
 #include "RandomSource.h"
 #include "VbConvert.h"
 #include "VbError.h"
@@ -44,10 +45,7 @@ float roundedThrough(double v, const char *mask)
 
 QString GetDesktopPath()
 {
-    QString p = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p;
+    return pathparts::withoutTrailingSlashes(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
 QString FixPath(QString &path)

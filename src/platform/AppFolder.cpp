@@ -2,6 +2,7 @@
 
 #include "Fso.h"
 #include "PathCodec.h"
+#include "PathParts.h"
 #include "VbError.h"
 
 #include <QCoreApplication>
@@ -10,18 +11,6 @@
 
 #include <cerrno>
 #include <sys/stat.h>
-
-namespace {
-
-// A path with any "/" at its end taken off (the root stays "/").
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
-} // namespace
 
 QString EnvironmentPath(const char *name)
 {
@@ -36,10 +25,10 @@ QString UserFolder(QStandardPaths::StandardLocation location)
     // are put back in its place.
     for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"}) {
         const QByteArray bytes = qgetenv(name);
-        const QString kept = withoutTrailingSlash(pathcodec::decode(bytes));
+        const QString kept = pathparts::withoutTrailingSlashes(pathcodec::decode(bytes));
         if (!pathcodec::hasRawBytes(kept))
             continue;
-        const QString lossy = withoutTrailingSlash(QFile::decodeName(bytes));
+        const QString lossy = pathparts::withoutTrailingSlashes(QFile::decodeName(bytes));
         if (folder.startsWith(lossy) && (folder.size() == lossy.size() || folder.at(lossy.size()) == u'/'))
             return kept + folder.mid(lossy.size());
     }
@@ -53,7 +42,7 @@ QString AppFolder()
         folder = UserFolder(QStandardPaths::AppDataLocation);
     if (folder.isEmpty())
         folder = EnvironmentPath("HOME") + QStringLiteral("/.local/share/vexlo");
-    folder = withoutTrailingSlash(folder);
+    folder = pathparts::withoutTrailingSlashes(folder);
     fso::MakeFolders(folder);
     return folder;
 }

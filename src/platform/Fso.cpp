@@ -3,6 +3,7 @@
 #include "FolderWalk.h"
 #include "FsoCopy.h"
 #include "PathCodec.h"
+#include "PathParts.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -280,21 +281,12 @@ int errorNumberFromErrno(int err)
 
 QString ParentOf(const QString &path)
 {
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    qsizetype slash = p.lastIndexOf(u'/');
-    if (slash < 0)
-        return QStringLiteral(".");
-    return slash == 0 ? QStringLiteral("/") : p.left(slash);
+    return pathparts::split(path).folder;
 }
 
 QString ItemName(const QString &path)
 {
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p.mid(p.lastIndexOf(u'/') + 1);
+    return pathparts::split(path).name;
 }
 
 bool FileExists(const QString &path)

@@ -16,10 +16,11 @@
  * target, the target's name + ".incomplete-copy-" + six letters or digits, and takes the
  * target's name only when it is whole: a file or folder under the target's name is never part
  * of a copy, whenever the copy stops. A failing copy removes its temporary; one whose process
- * was killed leaves it under that name, in plain sight, and removable by its owner (its
- * folders take their own bits only once it is whole). However deep the folders, a copy or move
- * holds only a few descriptors at a time, and what it keeps for each level does not grow with
- * the depth.
+ * was killed leaves it under that name, in plain sight. Its folders take their own bits only in
+ * a last pass once it is whole, so the owner can remove it as it is unless the kill came in that
+ * pass; then read-only folders (0555, 0500) need their owner's bits back first (chmod -R u+rwx).
+ * However deep the folders, a copy or move holds only a few descriptors at a time, and what it
+ * keeps for each level does not grow with the depth.
  *
  * A move to another file system first asks the kernel, item by item, whether its source can be
  * removed (write and search permission on every folder that holds something, the sticky bit's

@@ -4,6 +4,7 @@
 #include "FolderWalk.h"
 #include "FsoTemporaryName.h"
 #include "PathCodec.h"
+#include "PathParts.h"
 
 #include <QStringList>
 
@@ -244,7 +245,8 @@ private:
     // The copy of a folder whose contents are all in: it takes its owner and times (the times
     // last, as every entry made in it has changed them). Its bits wait for giveModes(), so that
     // until the copy is whole each of its folders stays writable, and so removable, for its
-    // owner, even when a killed process leaves it behind.
+    // owner, even when a killed process leaves it behind (one killed while giveModes() goes may
+    // leave read-only folders: their owner gives them back their bits before removing them).
     int finishFolder(const FolderWalk &walk)
     {
         const struct stat &source = walk.status(0);
@@ -331,15 +333,10 @@ int copyToTemporary(const QByteArray &source, const QByteArray &target, QByteArr
                     QList<QByteArray> &skipped)
 {
     temporary.clear();
-    QByteArray path = target;
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = path.left(slash + 1);
-    const QByteArray name = path.mid(slash + 1);
+    const pathparts::Parts<QByteArray> parts = pathparts::split(target);
     // A name already taken (by another copy's temporary) is passed for another.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = folder + temporaryName(name);
+        const QByteArray candidate = pathparts::joined(parts.folder, temporaryName(parts.name));
         Copier copier(skipped);
         const int err = copier.copy(AT_FDCWD, source, AT_FDCWD, candidate.constData());
         if (!copier.madeAnything()) {
@@ -355,39 +352,6 @@ int copyToTemporary(const QByteArray &source, const QByteArray &target, QByteArr
         return 0;
     }
     return EEXIST;
-}
-
-bool insideByIdentity(const QByteArray &source, const QByteArray &target)
-{
-    struct stat src;
-    if (::lstat(source.constData(), &src) != 0 || !S_ISDIR(src.st_mode))
-        return false;
-    QByteArray path = target;
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    // From the target's folder up to the root, each folder by a handle, ".." from the one below.
-    int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat st;
-    bool inside = false;
-    while (fd >= 0 && ::fstat(fd, &st) == 0) {
-        if (fileidentity::sameFile(st, src)) {
-            inside = true;
-            break;
-        }
-        const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        struct stat above;
-        if (up >= 0 && (::fstat(up, &above) != 0 || fileidentity::sameFile(above, st))) {
-            ::close(up);
-            break;  // the root
-        }
-        ::close(fd);
-        fd = up;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return inside;
 }
 
 bool copyableKind(const QByteArray &path)

@@ -25,9 +25,10 @@ namespace fso::detail {
  *  that the whole stays within 255 bytes. Until it is complete a file is readable by its maker
  *  only (0600); then it takes its own bits, times and owner. Every folder stays 0700 (with its
  *  owner and times) until the whole copy is in place, and only then takes its own bits, the
- *  deepest first: a copy whose process was killed can be removed by its owner. Folders are
- *  walked a level at a time with descriptors held for the deepest few levels only (see
- *  FolderWalk). A copy never goes into its own copy nor into a folder it is already in: it
+ *  deepest first: a copy whose process was killed before that last pass can be removed by its
+ *  owner as it is (one killed during it may hold read-only folders: chmod -R u+rwx first).
+ *  Folders are walked a level at a time with descriptors held for the deepest few levels only
+ *  (see FolderWalk). A copy never goes into its own copy nor into a folder it is already in: it
  *  fails with EINVAL when its target came inside its source, ELOOP when the source holds itself
  *  (a mount), and leaves nothing.
  *
@@ -72,10 +73,13 @@ int checkRemovable(int parentFd, const QByteArray &name);
 int removeCopy(const QByteArray &path);
 
 /** Whether the folder that would hold `target` (links followed, as a copy there would be made)
- *  is the folder `source` or inside it by identity (device and inode of that folder and each
- *  one above it, to the root), whatever path leads there. False when `source` is no folder (a
- *  link to one is copied as a link). The copy itself refuses to go into its own copy all the
- *  same (EINVAL), however the target came inside its source (a mount, a move meanwhile). */
+ *  is the folder `source` or inside it by identity (device and inode), whatever path leads
+ *  there: one of the folders ".." climbs to from it, to the root, or, when its file system is
+ *  mounted more than once (a mount of a folder elsewhere: ".." at a mount's root leaves the
+ *  mount), a folder the copy's walk of `source` would meet. False when `source` is no folder (a
+ *  link to one is copied as a link). Nothing is written, and the walk is made only when a mount
+ *  could lead there. The copy itself refuses to go into its own copy all the same (EINVAL),
+ *  however the target came inside its source (a mount or a move meanwhile). */
 bool insideByIdentity(const QByteArray &source, const QByteArray &target);
 
 /** Whether the item at `path` (not followed when it is a link) is one the copy can take. */

@@ -1,6 +1,7 @@
 #include "ToolkitStore.h"
 
 #include "PathCodec.h"
+#include "PathParts.h"
 #include "PrivateStoreCopy.h"
 #include "StoreFile.h"
 
@@ -27,9 +28,7 @@ QString toolkitFolder(QSettings::Scope scope, const QString &organization)
 // so the store's file is named as the user knows it.
 QString ownName(const QString &folder)
 {
-    QString link = folder;
-    while (link.size() > 1 && link.endsWith(u'/'))
-        link.chop(1);
+    const QString link = pathparts::withoutTrailingSlashes(folder);
     if (!link.startsWith(QLatin1String("/proc/self/fd/")))
         return folder;
     QByteArray target(PATH_MAX, '\0');

@@ -1,4 +1,5 @@
 #include "Fso.h"
+#include "PathParts.h"
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
@@ -273,5 +274,29 @@ TEST(FsoNames, CheckItemName)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bool(fso::CheckItemName(c.text)), c.fits);
+    }
+}
+
+// A path's folder and last name, any "/" at its end set aside, the same for the program's paths and
+// the system's bytes (a copy's temporary is made in that folder, the check of a target inside its
+// source starts there).
+TEST(FsoNames, FolderAndNameOfAPath)
+{
+    const struct {
+        const char *path, *folder, *name;
+    } cases[] = {
+        {"/a/b", "/a", "b"}, {"/a/b//", "/a", "b"}, {"/a", "/", "a"}, {"/a/", "/", "a"}, {"//a", "/", "a"},
+        {"b", ".", "b"},     {"b/", ".", "b"},      {"a/b", "a", "b"}, {"/", "/", ""},    {"", ".", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = QString::fromLatin1(c.path);
+        EXPECT_EQ(fso::ParentOf(path), QString::fromLatin1(c.folder));
+        EXPECT_EQ(fso::ItemName(path), QString::fromLatin1(c.name));
+        const pathparts::Parts<QByteArray> bytes = pathparts::split(QByteArray(c.path));
+        EXPECT_EQ(bytes.folder, c.folder);
+        EXPECT_EQ(bytes.name, c.name);
+        const QByteArray inFolder = QByteArray(c.folder) == "/" ? QByteArray("/n") : QByteArray(c.folder) + "/n";
+        EXPECT_EQ(pathparts::joined(bytes.folder, QByteArray("n")), inFolder);
     }
 }

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <new>
 #include <fcntl.h>
 #include <sched.h>
@@ -155,6 +157,95 @@ TEST(FsoIntoItself, ThroughAMountFailsAndLeavesNothing)
             if (*code == NoMount)
                 GTEST_SKIP() << "no mount namespace of the test's own (needs root)";
             EXPECT_EQ(*code, c.error);
+            EXPECT_EQ(everything(here.path()), before) << "nothing made, nothing removed";
+        }
+    }
+}
+
+namespace {
+
+// The bytes this process has handed to write() so far (its "wchar" in /proc/self/io), or -1.
+long long bytesWritten()
+{
+    const QByteArray io = testfiles::readFile(QStringLiteral("/proc/self/io"));
+    for (const QByteArray &line : io.split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// The exit code of a child whose copy or move wrote bytes before it ended.
+constexpr int WroteBytes = 122;
+
+// The first name the folder lists, in the order a walk of it goes.
+QByteArray firstListed(const QString &folder)
+{
+    QByteArray first;
+    if (DIR *dir = ::opendir(raw(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                first = entry->d_name;
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    return first;
+}
+
+} // namespace
+
+// Into itself through a link to a folder inside it, through a bind mount of a folder inside it,
+// and through a mount inside it of the target's folder: Copy and Move are refused
+// (InvalidProcedureCall) before a byte is written, not only with nothing left. The source is made
+// so that the first name it lists is a file of 1 MB, which a copy that went as far as walking it
+// would write before it met itself. Each runs in a child, the mounts in a mount namespace of the
+// child's own (as root), and the child counts what it writes.
+TEST(FsoIntoItself, RefusedBeforeAnythingIsWritten)
+{
+    testfiles::TempDir here;
+    ASSERT_TRUE(here.isValid());
+    const QString a = here.filePath(QStringLiteral("A"));
+    testfiles::writeFile(a + QStringLiteral("/sub/g.txt"), "g");
+    ASSERT_TRUE(QDir().mkpath(a + QStringLiteral("/P")));
+    for (int i = 0; firstListed(a) == "sub" || firstListed(a) == "P"; ++i) {
+        ASSERT_LT(i, 64) << "no file is listed first";
+        testfiles::writeFile(a + QStringLiteral("/f%1.bin").arg(i), QByteArray(1 << 20, 'f'));
+    }
+    const QString toSub = here.filePath(QStringLiteral("toSub")), m = here.filePath(QStringLiteral("M")),
+                  x = here.filePath(QStringLiteral("X"));
+    ASSERT_EQ(::symlink(raw(a + QStringLiteral("/sub")).constData(), raw(toSub).constData()), 0);
+    ASSERT_TRUE(QDir().mkpath(m) && QDir().mkpath(x));
+    const QStringList before = everything(here.path());
+
+    const struct {
+        const char *name;
+        QString from, onto, target;
+    } cases[] = {
+        {"through a link to a folder inside it", {}, {}, toSub + QStringLiteral("/A")},
+        {"into a bind mount of a folder inside it", a + QStringLiteral("/sub"), m, m + QStringLiteral("/A")},
+        {"into a folder mounted inside it", x, a + QStringLiteral("/P"), x + QStringLiteral("/A")},
+    };
+    for (const auto &c : cases) {
+        for (const bool move : {false, true}) {
+            SCOPED_TRACE(std::string(move ? "move " : "copy ") + c.name);
+            const std::optional<int> code = bounded([&] {
+                if (!c.from.isEmpty()
+                    && (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                        || ::mount(raw(c.from).constData(), raw(c.onto).constData(), nullptr, MS_BIND, nullptr) != 0))
+                    return NoMount;
+                const fsotest::MoveCallsFor crossDevice(move);
+                const long long start = bytesWritten();
+                const int result = codeOf(copyOrMove(move, a, c.target));
+                return start < 0 || bytesWritten() != start ? WroteBytes : result;
+            });
+            ASSERT_TRUE(code.has_value()) << "the child ran into its time limit";
+            ASSERT_NE(*code, OutOfMemory) << "the child ran out of memory";
+            if (*code == NoMount)
+                GTEST_SKIP() << "no mount namespace of the test's own (needs root)";
+            EXPECT_NE(*code, WroteBytes) << "bytes were written before the refusal";
+            EXPECT_EQ(*code, vb::InvalidProcedureCall);
             EXPECT_EQ(everything(here.path()), before) << "nothing made, nothing removed";
         }
     }
