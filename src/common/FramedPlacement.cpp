@@ -318,6 +318,11 @@ void ShowCentred(QWidget *window)
     }, Pending::Follow);
 }
 
+void CenterForm(QWidget *form)
+{
+    ShowCentred(form);
+}
+
 void FitOnScreen(QWidget *window)
 {
     if (!window || !window->isWindow())
