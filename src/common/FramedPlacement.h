@@ -59,6 +59,15 @@ void ShowUnder(QWidget *window, const QWidget *anchor);
  */
 void ShowCentred(QWidget *window);
 
+/**
+ * Shows the top-level `window` over the window of `owner`: at its first show with its frame centred
+ * on the owner's frame (CentreInside, within the available area of the owner's screen), at a later
+ * show with its frame where it was when the window was hidden. A window on the screen already
+ * stays where it is. As ShowCentred, the window is placed before its window manager frames it and
+ * again once it is framed.
+ */
+void ShowCentredOver(QWidget *window, const QWidget *owner);
+
 /** Centres the window, its frame included, on its screen and shows it modeless (ShowCentred). */
 void CenterForm(QWidget *form);
 
