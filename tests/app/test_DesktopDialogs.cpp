@@ -186,10 +186,13 @@ TEST_F(DesktopDialogs, ReviewDialogTakesTheNameTypedAndRenameRenamesToIt)
         errors += QString::fromLocal8Bit(vexlo.readAllStandardError());
         return vexlo.state() == QProcess::NotRunning || errors.contains(QStringLiteral("Morvane"));
     }, DesktopSession::WindowLimitMs)) << "nothing happened";
-    if (errors.contains(QStringLiteral("All Files Renamed"))) {
+    if (errors.contains(QStringLiteral("All Files Renamed")) && vexlo.state() != QProcess::NotRunning) {
         EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "the run did not end";
     }
+    errors += QString::fromLocal8Bit(vexlo.readAllStandardError());
     EXPECT_TRUE(errors.contains(QStringLiteral("All Files Renamed"))) << errors.toStdString();
+    EXPECT_EQ(vexlo.state(), QProcess::NotRunning);
+    EXPECT_EQ(vexlo.exitCode(), 0) << errors.toStdString();
     EXPECT_EQ(testfiles::readFile(at("typed.txt")), "a.txt");
     EXPECT_FALSE(exists("a.txt"));
     EXPECT_FALSE(exists("x_a.txt"));
