@@ -2,6 +2,7 @@
 
 #include "AppFolder.h"
 #include "AppState.h"
+#include "FramedPlacement.h"
 #include "ListViewEditable.h"
 #include "MessageService.h"
 #include "PathCodec.h"

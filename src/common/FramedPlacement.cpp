@@ -161,6 +161,7 @@ public:
     {
         m_step = std::move(step);
         m_limit.start();
+        m_placedSince.invalidate();
     }
 
     /** Places the window by its step and then by `next` from now on, for as long again; the window
@@ -170,6 +171,15 @@ public:
         setStep([first = std::move(m_step), next = std::move(next)](QWidget *w) {
             const bool placed = first(w);
             return next(w) && placed;
+        });
+    }
+
+    /** Places the window by `before` and then by its step from now on, for as long again. */
+    void precedeWith(PlaceStep before)
+    {
+        setStep([before = std::move(before), then = std::move(m_step)](QWidget *w) {
+            const bool placed = before(w);
+            return then(w) && placed;
         });
     }
 
@@ -210,7 +220,15 @@ private:
         // Before the frame is known, a move would place the window itself where its frame goes.
         if (!isFramed(handle))
             return;
-        if (m_step(m_window))
+        if (!m_step(m_window)) {
+            m_placedSince.invalidate();
+            return;
+        }
+        // Where the window manager put the window arrives some time after the window is framed:
+        // the window is where it belongs once it still is a tick later.
+        if (!m_placedSince.isValid())
+            m_placedSince.start();
+        else if (m_placedSince.elapsed() >= TickMs)
             finish();
     }
 
@@ -228,6 +246,7 @@ private:
     QWidget *m_window;
     PlaceStep m_step;
     QElapsedTimer m_limit;
+    QElapsedTimer m_placedSince;  // since the step last found the window in place
     bool m_queued = false;
     bool m_done = false;
 };
@@ -236,6 +255,7 @@ private:
 enum class Pending {
     Replace,  // the new placing stands instead (a picker under another field)
     Follow,   // the new placing comes after it (centred once fitted on the screen)
+    Precede,  // the new placing comes before it (fitted on the screen, then centred still)
 };
 
 // Places `window` by `step` again once its window manager has framed it, unless it is framed
@@ -248,6 +268,8 @@ void placeWhenFramed(QWidget *window, PlaceStep step, Pending pending = Pending:
     if (FramedPlacer *placer = FramedPlacer::pending(window)) {
         if (pending == Pending::Follow)
             placer->followWith(std::move(step));
+        else if (pending == Pending::Precede)
+            placer->precedeWith(std::move(step));
         else
             placer->setStep(std::move(step));
     } else {
@@ -264,6 +286,35 @@ bool centreByFrame(QWidget *window, const QMargins &frame)
         return true;
     const QPoint at = CentreInside(screen->geometry(), window->size().grownBy(frame), screen->availableGeometry());
     if (at == window->pos())
+        return true;
+    window->move(at);
+    return false;
+}
+
+// Set on a window once ShowCentredOver has placed it: from then on it is shown where it was.
+const char *const kPlacedOverProperty = "morvanePlacedOver";
+
+// Moves the window so that it is centred, with its frame `frame`, on the frame of the window of
+// `owner`, yet wholly on the available area of that window's screen as far as it can be; true when
+// it was there already.
+bool centreOverByFrame(QWidget *window, const QWidget *owner, const QMargins &frame)
+{
+    const QWidget *top = owner->window();
+    const QScreen *screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return true;
+    const QPoint at = CentreInside(top->frameGeometry(), window->size().grownBy(frame), screen->availableGeometry());
+    if (at == window->pos())
+        return true;
+    window->move(at);
+    return false;
+}
+
+// Moves the window so that its frame's corner is at `at`; true when it was there already.
+bool frameCornerAt(QWidget *window, const QPoint &at)
+{
+    // A top-level widget's position is its frame's.
+    if (window->pos() == at)
         return true;
     window->move(at);
     return false;
@@ -318,12 +369,51 @@ void ShowCentred(QWidget *window)
     }, Pending::Follow);
 }
 
+void ShowCentredOver(QWidget *window, const QWidget *owner)
+{
+    if (!window)
+        return;
+    if (window->isVisible() || !owner) {
+        window->show();
+        return;
+    }
+    if (window->property(kPlacedOverProperty).toBool()) {
+        // Shown again: its frame where it was, which the window system may have forgotten with
+        // the window (a window of another frame position rule takes its frame's corner for its
+        // own when it is mapped again).
+        const QPoint at = window->pos();
+        window->move(at);
+        window->show();
+        placeWhenFramed(window, [at](QWidget *w) { return frameCornerAt(w, at); });
+        return;
+    }
+    window->setProperty(kPlacedOverProperty, true);
+    // The size it will be shown in, laid out as showing it would, for the place of its frame.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    centreOverByFrame(window, owner, expectedMargins(window, owner));
+    window->show();
+    // Showing may have changed the window's size (a readable title).
+    centreOverByFrame(window, owner, expectedMargins(window, owner));
+    placeWhenFramed(window, [owner = QPointer<const QWidget>(owner)](QWidget *w) {
+        return !owner || centreOverByFrame(w, owner, w->windowHandle()->frameMargins());
+    }, Pending::Follow);
+}
+
+void CenterForm(QWidget *form)
+{
+    ShowCentred(form);
+}
+
 void FitOnScreen(QWidget *window)
 {
     if (!window || !window->isWindow())
         return;
     fitByFrame(window, expectedMargins(window, nullptr));
-    placeWhenFramed(window, [](QWidget *w) { return fitByFrame(w, w->windowHandle()->frameMargins()); });
+    // A window shown again before its frame came (its window system window made anew for an On
+    // Top) is still to be centred, or placed as it was, once fitted.
+    placeWhenFramed(window, [](QWidget *w) { return fitByFrame(w, w->windowHandle()->frameMargins()); },
+                    Pending::Precede);
 }
 
 } // namespace common

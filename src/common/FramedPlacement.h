@@ -60,6 +60,18 @@ void ShowUnder(QWidget *window, const QWidget *anchor);
 void ShowCentred(QWidget *window);
 
 /**
+ * Shows the top-level `window` over the window of `owner`: at its first show with its frame centred
+ * on the owner's frame (CentreInside, within the available area of the owner's screen), at a later
+ * show with its frame where it was when the window was hidden. A window on the screen already
+ * stays where it is. As ShowCentred, the window is placed before its window manager frames it and
+ * again once it is framed.
+ */
+void ShowCentredOver(QWidget *window, const QWidget *owner);
+
+/** Centres the window, its frame included, on its screen and shows it modeless (ShowCentred). */
+void CenterForm(QWidget *form);
+
+/**
  * Makes the top-level `window`, its frame included, lie wholly on the available area of its
  * screen (FitInside): a window larger than the area is made smaller, one reaching out of it is
  * moved in as far as needed, so a window centred on the screen stays centred. A maximized or

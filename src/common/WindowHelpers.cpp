@@ -1,6 +1,5 @@
 #include "WindowHelpers.h"
 
-#include "FramedPlacement.h"
 #include "TitleWidth.h"
 #include "VbConvert.h"
 
@@ -225,11 +224,6 @@ private:
 };
 
 } // namespace
-
-void CenterForm(QWidget *form)
-{
-    ShowCentred(form);
-}
 
 namespace {
 

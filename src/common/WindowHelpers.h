@@ -1,6 +1,6 @@
 #pragma once
-/** Window helpers: centring, bringing to the front, top-most and owned windows, cursor position,
- *  list scroll extents, combo widths. Placing a window against a widget: FramedPlacement.h. */
+/** Window helpers: bringing to the front, top-most and owned windows, cursor position, list scroll
+ *  extents, combo widths. Placing a window, centred or against a widget: FramedPlacement.h. */
 #include <QtGlobal>
 
 class QWidget;
@@ -9,9 +9,6 @@ class QComboBox;
 
 namespace common {
 
-/** Centres the window, its frame included, on its screen and shows it modeless (ShowCentred in
- *  FramedPlacement.h). */
-void CenterForm(QWidget *form);
 /** Shows the window (restoring it when minimized), raises it above the program's other
  *  windows and makes it the active window. */
 void BringToFront(QWidget *form);

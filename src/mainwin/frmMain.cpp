@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "CommandBars.h"
 #include "FolderTree.h"
+#include "FramedPlacement.h"
 #include "Fso.h"
 #include "Functions.h"
 #include "ListFilters.h"
@@ -399,6 +400,8 @@ void frmMain::CommandBars1_Execute(int32_t id)
         HelpContents();
         break;
     case ID_ABOUT:
+        // Over the middle of the main window the first time, later where the user left it.
+        common::ShowCentredOver(&About(), this);
         common::BringToFront(&About());
         break;
     case ID_RENAME:

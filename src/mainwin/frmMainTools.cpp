@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "FolderTree.h"
 #include "Fso.h"
+#include "FramedPlacement.h"
 #include "Functions.h"
 #include "ListViewEditable.h"
 #include "MessageService.h"
@@ -93,12 +94,9 @@ void frmMain::setupToolConnections()
 void frmMain::ShowNormal(QWidget *window)
 {
     window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    // A window shown for the first time opens over the middle of the main window.
-    if (!window->testAttribute(Qt::WA_WState_ExplicitShowHide) && !window->isVisible()) {
-        QRect frame(QPoint(), window->frameGeometry().size());
-        frame.moveCenter(frameGeometry().center());
-        window->move(frame.topLeft());
-    }
+    // A window shown for the first time opens over the middle of the main window, later where
+    // the user left it.
+    common::ShowCentredOver(window, this);
     // Above the program's "On Top" windows too, where the user sees what takes the keyboard.
     common::BringToFront(window);
 }

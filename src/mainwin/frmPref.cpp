@@ -1,6 +1,7 @@
 #include "frmPref.h"
 
 #include "AppState.h"
+#include "FramedPlacement.h"
 #include "WindowHelpers.h"
 
 #include <QCheckBox>
@@ -148,6 +149,8 @@ void frmPref::Unload()
 void frmPref::ShowModeless()
 {
     EnsureLoaded();
+    // Over the middle of the main window the first time, later where the user left it.
+    common::ShowCentredOver(this, parentWidget());
     common::BringToFront(this);
 }
 

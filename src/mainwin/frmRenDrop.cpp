@@ -80,6 +80,8 @@ void frmRenDrop::ShowDropRow(size_t row)
     txtModPath->setText(r.Path);
     txtModName->setText(r.Preview);
     txtModName->selectAll();
+    // The keyboard is in the new name, its whole text selected: what the user types replaces it.
+    txtModName->setFocus();
     CurrentRow = row;
 }
 

@@ -1,7 +1,7 @@
 #include "frmSplash.h"
 
 #include "SplashPicture.h"
-#include "WindowHelpers.h"
+#include "FramedPlacement.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

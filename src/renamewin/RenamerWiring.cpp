@@ -1,6 +1,7 @@
 #include "RenamerWiring.h"
 
 #include "AppState.h"
+#include "FramedPlacement.h"
 #include "ListViewEditable.h"
 #include "ListViewFileList.h"
 #include "WindowHelpers.h"

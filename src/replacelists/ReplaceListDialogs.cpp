@@ -1,5 +1,6 @@
 #include "ReplaceListDialogs.h"
 
+#include "FramedPlacement.h"
 #include "TokenPickers.h"
 #include "WindowHelpers.h"
 #include "frmExtReplace.h"

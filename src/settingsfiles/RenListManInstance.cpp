@@ -1,5 +1,6 @@
 #include "RenListManInstance.h"
 
+#include "FramedPlacement.h"
 #include "frmRenListMan.h"
 #include "WindowHelpers.h"
 #include "frmRenamer.h"
