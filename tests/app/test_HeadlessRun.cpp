@@ -114,8 +114,10 @@ protected:
     }
 
     /** Starts the built program in `cwd` with `arguments` as given (raw bytes restored) and
-     *  waits for it, within `limits`. */
-    RunResult run(const QStringList &arguments, const QString &cwd = {}, const Limits &limits = {})
+     *  waits for it, within `limits`. With `cwdGone` the program starts in `cwd` removed (an
+     *  empty folder): the child enters it and removes it before the program starts. */
+    RunResult run(const QStringList &arguments, const QString &cwd = {}, const Limits &limits = {},
+                  bool cwdGone = false)
     {
         std::vector<QByteArray> argStore{QByteArray(VEXLO_BINARY)};
         for (const QString &a : arguments)
@@ -157,7 +159,7 @@ protected:
             ::dup2(pipeFds[1], 2);
             const int devNull = ::open("/dev/null", O_WRONLY);
             ::dup2(devNull, 1);
-            if (::chdir(dir.constData()) != 0)
+            if (::chdir(dir.constData()) != 0 || (cwdGone && ::rmdir(dir.constData()) != 0))
                 ::_exit(126);
             if (limits.fileSize != RLIM_INFINITY) {
                 ::signal(SIGXFSZ, SIG_IGN);
@@ -372,6 +374,45 @@ TEST_F(HeadlessRun, LinksAreItemsAndPathsResolveAsTheKernelDoes)
     EXPECT_FALSE(existsRaw(at("dangling")));
     EXPECT_TRUE(QFileInfo(at("x_loop1")).isSymLink());
     EXPECT_FALSE(existsRaw(at("loop1")));
+}
+
+// Started in a working folder removed since (by another shell), a relative argument names
+// nothing: each is a row that fails at once with the reason, and nothing it could be read as from
+// the root is renamed. The relative arguments here are the test's own folder written without its
+// leading "/", so that they name the test's own files only when read from the root.
+TEST_F(HeadlessRun, RelativeArgumentsFromAWorkingFolderThatIsGoneRenameNothing)
+{
+    QDir().mkpath(at("sub"));
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "sub/d.txt"})
+        file(QString::fromLatin1(name), name);
+    const QString fromRoot = files().mid(1);
+    ASSERT_FALSE(fromRoot.startsWith(u'/'));
+    const QString gone = tmp.filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    const QStringList relative{fromRoot + QStringLiteral("/a.txt"), QStringLiteral("./") + fromRoot + QStringLiteral("/b.txt"),
+                               fromRoot + QStringLiteral("/sub/"), fromRoot + QStringLiteral("/sub/d.txt"),
+                               QStringLiteral("../") + fromRoot + QStringLiteral("/sub/../b.txt")};
+    // An absolute argument beside them is renamed as ever.
+    const RunResult r = run(QStringList{prefixRnp(QStringLiteral("x_"))} + relative + QStringList{at("c.txt")}, gone,
+                            {}, true);
+    EXPECT_EQ(r.exitCode, app::modMain::SomeFailed) << r.errors.toStdString();
+    EXPECT_FALSE(existsRaw(gone)) << "the run started in the folder removed";
+    for (const char *name : {"a.txt", "b.txt", "sub/d.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(testfiles::readFile(at(QString::fromLatin1(name))), QByteArray(name));
+    }
+    EXPECT_TRUE(QFileInfo(at("sub")).isDir());
+    EXPECT_EQ(testfiles::readFile(at("x_c.txt")), "c.txt");
+    EXPECT_EQ(QDir(files()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub"), QStringLiteral("x_c.txt")}));
+    EXPECT_EQ(QDir(at("sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("d.txt")});
+    const QStringList rows = r.errorLines().filter(QStringLiteral("Row "));
+    ASSERT_EQ(rows.size(), relative.size()) << r.errors.toStdString();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].toStdString());
+        EXPECT_TRUE(rows[i].startsWith(QStringLiteral("Row %1: ").arg(i + 1)));
+        EXPECT_TRUE(rows[i].endsWith(QStringLiteral(": The working folder cannot be reached (File not found)")));
+    }
 }
 
 // One argument of tens of thousands of parts is resolved as far as the kernel goes, up to its
