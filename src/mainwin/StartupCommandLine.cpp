@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,11 +191,15 @@ DroppedItemPaths::Resolved DroppedItemPaths::resolve(const QString &folder)
     }
     if (!found) {
         resolved.text = folder;
-        if (QByteArray real; fso::RealPath(pathcodec::encode(folder), real))
+        // (With a "/" after it: an item's folder must be a folder.)
+        if (QByteArray real; fso::RealPath(pathcodec::encode(folder) + '/', real))
             resolved.text = pathcodec::decode(real);
         else
             resolved.error = errno != 0 ? errno : ENOENT;
     }
+    // The items are reached through the folder: it must let the kernel search it.
+    if (resolved.error == 0 && ::faccessat(AT_FDCWD, pathcodec::encode(resolved.text).constData(), X_OK, AT_EACCESS) != 0)
+        resolved.error = errno;
     m_resolvedFolders.insert(folder, resolved);
     return resolved;
 }
