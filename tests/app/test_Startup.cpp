@@ -80,6 +80,9 @@ TEST_F(StartupTest, InvalidRenameDropFileRenamesNothing)
         EXPECT_TRUE(exists("a.txt"));
         EXPECT_TRUE(exists("b.txt"));
         EXPECT_EQ(QDir(files()).entryList(QDir::Files).size(), 3);
+        // (The next case lists c.txt again.)
+        if (exists("x_c.txt"))
+            ASSERT_TRUE(QFile::rename(at("x_c.txt"), at("c.txt")));
     }
 }
 
@@ -189,10 +192,17 @@ TEST_F(InProcessStartup, WindowRunsFromAWorkingFolderThatIsGoneListNoItemFromThe
         const char *what;
         bool review;
         QStringList arguments;
+        const char *told;
+        int unplaced;
+        bool listsC;  ///< c.txt, given by its absolute path, is listed
     } cases[] = {
         {"an open-files run", false,
-         {fromRoot + QStringLiteral("/a.txt|.|") + fromRoot + QStringLiteral("/b.txt|") + at("c.txt")}},
-        {"the review dialog", true, {rnp, fromRoot + QStringLiteral("/a.txt"), QStringLiteral("."), at("c.txt")}},
+         {fromRoot + QStringLiteral("/a.txt|.|") + fromRoot + QStringLiteral("/b.txt|") + at("c.txt")},
+         "3 of 4 items could not be opened:", 3, true},
+        {"the review dialog", true, {rnp, fromRoot + QStringLiteral("/a.txt"), QStringLiteral("."), at("c.txt")},
+         "2 of 3 items could not be opened:", 2, true},
+        {"the review dialog, nothing to list", true, {rnp, fromRoot + QStringLiteral("/a.txt"), QStringLiteral(".")},
+         "2 of 2 items could not be opened:", 2, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,27 +222,31 @@ TEST_F(InProcessStartup, WindowRunsFromAWorkingFolderThatIsGoneListNoItemFromThe
         app::modMain start(state);
         ASSERT_EQ(start.Main(c.arguments), app::modMain::RunOn);
         const engine::PreviewTable &rows = start.renamer().previewRows();
-        ASSERT_EQ(rows.Rows(), 1u);
-        EXPECT_EQ(rows.CellText(1, 1), QStringLiteral("c.txt"));
-        EXPECT_EQ(rows.CellText(1, 3), files() + u'/');
+        ASSERT_EQ(rows.Rows(), c.listsC ? 1u : 0u);
+        if (c.listsC) {
+            EXPECT_EQ(rows.CellText(1, 1), QStringLiteral("c.txt"));
+            EXPECT_EQ(rows.CellText(1, 3), files() + u'/');
+        }
         ASSERT_FALSE(messages.prompts().isEmpty());
         const QString told = messages.prompts().constFirst();
-        EXPECT_TRUE(told.startsWith(c.review ? QStringLiteral("2 of 3 items could not be opened:")
-                                             : QStringLiteral("3 of 4 items could not be opened:")))
-            << told.toStdString();
-        EXPECT_EQ(told.count(QStringLiteral(": The working folder cannot be reached (File not found)")), c.review ? 2 : 3)
+        EXPECT_TRUE(told.startsWith(QString::fromLatin1(c.told))) << told.toStdString();
+        EXPECT_EQ(told.count(QStringLiteral(": The working folder cannot be reached (File not found)")), c.unplaced)
             << told.toStdString();
         if (c.review) {
             ASSERT_NE(start.renDrop(), nullptr);
-            EXPECT_EQ(start.renDrop()->txtOrig->text(), at("c.txt"));
+            if (c.listsC)
+                EXPECT_EQ(start.renDrop()->txtOrig->text(), at("c.txt"));
             start.renDrop()->Command4_Click();
-            EXPECT_TRUE(exists("x_c.txt"));
+            EXPECT_EQ(exists("x_c.txt"), c.listsC);
         } else {
             start.main().close();
         }
         EXPECT_TRUE(exists("a.txt"));
         EXPECT_TRUE(exists("b.txt"));
         EXPECT_EQ(QDir(files()).entryList(QDir::Files).size(), 3);
+        // (The next case lists c.txt again.)
+        if (exists("x_c.txt"))
+            ASSERT_TRUE(QFile::rename(at("x_c.txt"), at("c.txt")));
     }
 }
 
