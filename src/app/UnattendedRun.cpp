@@ -78,6 +78,7 @@ struct DroppedItems {
         QString name;       ///< empty: the item is its folder itself
         size_t folder = 0;  ///< index into folders
         filelist::FileStat stat;
+        QString failure;    ///< why the argument could not be placed: the row fails with it, unlooked
     };
     std::vector<Folder> folders;
     std::vector<Item> items;
@@ -98,6 +99,8 @@ struct DroppedItems {
     {
         Item &item = items[i];
         const Folder &folder = folders[item.folder];
+        if (!item.failure.isEmpty())
+            return;
         if (item.name.isEmpty())
             item.stat = filelist::FileStat::Read(folder.path);
         else if (besideAnother(i))
@@ -137,6 +140,7 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
             // A folder's own entry: a row of its own that the rename refuses.
             item.name = mainwin::DotItemName(argument);
             useFolder(paths.dotItemFolder(argument), false);
+            item.failure = paths.failure();
         } else if (paths.isBareName(argument)) {
             // The usual run inside a folder: the argument is the name, the folder is known.
             item.name = argument;
@@ -146,6 +150,7 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
             const QString path = paths.path(argument);
             item.name = mainwin::GetPathPart(path, false);
             useFolder(QStringView(path).left(path.size() - item.name.size()), false);
+            item.failure = paths.failure();
         }
         item.folder = current;
         dropped.items.push_back(std::move(item));
@@ -189,7 +194,8 @@ void lookUpAll(DroppedItems &dropped, engine::EngineHost &host)
 } // namespace
 
 engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
-                                    engine::MetadataSource &metadata, engine::EngineHost &host)
+                                    engine::MetadataSource &metadata, engine::EngineHost &host,
+                                    std::vector<std::pair<size_t, QString>> *unplaced)
 {
     DroppedItems dropped = placeArguments(arguments, first);
     lookUpAll(dropped, host);
@@ -210,7 +216,11 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
                                      info.LastWriteSecs == filelist::ListItem::NoTime ? renamewin::MainListItem::NoTime
                                                                                       : info.LastWriteSecs};
         engine::PreviewRow row = renamewin::previewRowOf(item, folder.name);
-        if (renamewin::isPictureType(row.Type))
+        if (!dropItem.failure.isEmpty()) {
+            // Nothing is read through a text that names no item.
+            if (unplaced)
+                unplaced->emplace_back(rows.size() + 1, std::move(dropItem.failure));
+        } else if (renamewin::isPictureType(row.Type))
             row.PictureTakenDate = renamewin::pictureDateLine(metadata.exifLines(row.Path + row.Original));
         rows.push_back(std::move(row));
         host.yield();
@@ -233,7 +243,8 @@ void ReportRefusedRenameDrop(MessageService *messages, const QString &rnp, const
         messages->MsgBox(text, msg::OKOnly | msg::Critical, QStringLiteral("Morvane"));
 }
 
-int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewTable &grid)
+int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewTable &grid,
+                 const std::vector<std::pair<size_t, QString>> &unplaced)
 {
     // A preview that did not run (no action checked, ...) has said why; nothing is renamed.
     if (!engine.Previewed) {
@@ -241,7 +252,7 @@ int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewT
                                  .arg(pathcodec::printable(state.CmdArgs.value(0))));
         return modMain::NothingRan;
     }
-    const std::vector<mainwin::FailedRename> failed = mainwin::RenameAllRows(grid, engine.run.FailedRows);
+    const std::vector<mainwin::FailedRename> failed = mainwin::RenameAllRows(grid, engine.run.FailedRows, unplaced);
     for (const mainwin::FailedRename &f : failed)
         printToStandardError(QStringLiteral("Row %1: %2").arg(f.row).arg(mainwin::FailedRenameText(f)));
     return failed.empty() ? modMain::AllRenamed : modMain::SomeFailed;
@@ -257,7 +268,8 @@ int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
         ownRandom.randomize();
     engine::RenameEngine engine(state, host, metadata, state.services.clock ? *state.services.clock : ownClock,
                                 state.services.random ? *state.services.random : ownRandom);
-    engine::PreviewTable grid = RenameDropRows(arguments, 1, metadata, host);
+    std::vector<std::pair<size_t, QString>> unplaced;
+    engine::PreviewTable grid = RenameDropRows(arguments, 1, metadata, host, &unplaced);
     state.SelFileCount = int32_t(grid.Rows());
 
     const auto finish = [&state](int code) {
@@ -274,7 +286,7 @@ int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
         return finish(modMain::NothingRan);
     }
     engine::cmdPreview_Click(engine, settings, grid);
-    return finish(RenameAtOnce(state, engine, grid));
+    return finish(RenameAtOnce(state, engine, grid, unplaced));
 }
 
 } // namespace app

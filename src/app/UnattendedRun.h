@@ -10,6 +10,7 @@
 #include "RenameDropRun.h"
 
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 struct AppState;
@@ -25,18 +26,23 @@ namespace app {
 
 /** The rows of a rename-drop run for `arguments` from index `first` on, in order, as the main
  *  list and the grid fill after a command-line start would make them (picture-taken dates
- *  included), each item looked up once. */
+ *  included), each item looked up once. An argument that names no item the kernel can reach
+ *  (see mainwin::DroppedItemPaths::failure) is a row all the same, neither looked up nor read:
+ *  its row number and reason go to `unplaced`, and the run refuses it. */
 engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
-                                    engine::MetadataSource &metadata, engine::EngineHost &host);
+                                    engine::MetadataSource &metadata, engine::EngineHost &host,
+                                    std::vector<std::pair<size_t, QString>> *unplaced = nullptr);
 
 /** Says once that the rename-drop file `rnp` was refused: on standard error, and in a message
  *  box unless the boxes go there already. */
 void ReportRefusedRenameDrop(MessageService *messages, const QString &rnp, const settingsfiles::LoadResult &loaded);
 
-/** The unattended end of a rename-drop run after the preview: every previewed row renamed, each
- *  row that was not (its preview failed, its move failed) told on standard error; a preview that
- *  did not run renames nothing. Returns the exit code. */
-int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewTable &grid);
+/** The unattended end of a rename-drop run after the preview: every previewed row renamed but
+ *  the `unplaced` ones (row number and reason, never attempted), each row that was not (its
+ *  argument unplaced, its preview failed, its move failed) told on standard error; a preview
+ *  that did not run renames nothing. Returns the exit code. */
+int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewTable &grid,
+                 const std::vector<std::pair<size_t, QString>> &unplaced = {});
 
 /** Runs the whole rename-drop run for `arguments` (the ".rnp" file, then the items; also in
  *  `state.CmdArgs`) without windows, with the preferences already read into `state`. Returns the

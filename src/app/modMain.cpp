@@ -175,19 +175,39 @@ void modMain::ShowCentredWithSplash(bool renamerInFront)
     common::BringToFront(renamerOnTop || renamerInFront ? static_cast<QWidget *>(m_renamer.get()) : m_main.get());
 }
 
-void modMain::AddArgumentsToList(qsizetype first)
+QStringList modMain::AddArgumentsToList(qsizetype first)
 {
     mainwin::DroppedItemPaths paths;
+    QStringList unplaced;
     for (qsizetype i = first; i < m_state.CmdArgs.size(); ++i) {
         const QString &argument = m_state.CmdArgs[i];
         // "." and ".." stay what they are, a row the rename refuses, not the folder they lead to.
-        if (mainwin::NamesDotItem(argument)) {
-            m_main->lvw2->AddFile(paths.dotItemFolder(argument), mainwin::DotItemName(argument));
+        const bool dotItem = mainwin::NamesDotItem(argument);
+        const QString path = dotItem ? paths.dotItemFolder(argument) : paths.path(argument);
+        // An argument that names no item the kernel can reach is not listed: its text is no
+        // item to rename.
+        if (!paths.failure().isEmpty()) {
+            unplaced << QStringLiteral("%1: %2").arg(pathcodec::printable(argument), paths.failure());
             continue;
         }
-        const QString path = paths.path(argument);
-        m_main->lvw2->AddFile(mainwin::GetPathPart(path, true), mainwin::GetPathPart(path, false));
+        if (dotItem)
+            m_main->lvw2->AddFile(path, mainwin::DotItemName(argument));
+        else
+            m_main->lvw2->AddFile(mainwin::GetPathPart(path, true), mainwin::GetPathPart(path, false));
     }
+    return unplaced;
+}
+
+void modMain::TellUnplacedArguments(const QStringList &unplaced)
+{
+    if (unplaced.isEmpty() || !m_state.services.messages)
+        return;
+    m_state.services.messages->MsgBox(
+        QStringLiteral("%1 of %2 items could not be opened:\n%3")
+            .arg(unplaced.size())
+            .arg(m_state.CmdArgs.size() - (m_state.RenameDropRun == 1 ? 1 : 0))
+            .arg(unplaced.join(u'\n')),
+        msg::OKOnly | msg::Exclamation, mainwin::kProgramTitle);
 }
 
 int modMain::RenameDropRun()
@@ -210,7 +230,7 @@ int modMain::RenameDropRun()
     BuildWindows();
     m_main->Load();
     m_main->lvw2->ClearItems();
-    AddArgumentsToList(1);
+    const QStringList unplaced = AddArgumentsToList(1);
     m_main->lvw2->setCheckedAll(true);
     m_main->GetSelected();
     m_main->cmdRename_Click();
@@ -229,6 +249,7 @@ int modMain::RenameDropRun()
     m_renDrop->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_renDrop, &mainwin::frmRenDrop::unloaded, m_main.get(), [this] { m_main->cmdQuit_Click(); });
     common::BringToFront(m_renDrop);
+    TellUnplacedArguments(unplaced);
     return RunOn;
 }
 
@@ -244,11 +265,12 @@ void modMain::OpenFilesRun()
     ShowCentredWithSplash(true);
 
     m_main->lvw2->ClearItems();
-    AddArgumentsToList(0);
+    const QStringList unplaced = AddArgumentsToList(0);
     m_main->lvw2->setCheckedAll(true);
     m_main->GetSelected();
     m_renamer->setVisible(true);
     m_main->cmdRename_Click();
+    TellUnplacedArguments(unplaced);
 }
 
 } // namespace app

@@ -65,7 +65,11 @@ private:
     void ShowCentredWithSplash(bool renamerInFront = false);
     int RenameDropRun();
     void OpenFilesRun();
-    void AddArgumentsToList(qsizetype first);
+    /** Lists the items of the arguments from `first` on in the main list; returns the arguments
+     *  that name no item the kernel can reach, each with its reason, which are not listed. */
+    QStringList AddArgumentsToList(qsizetype first);
+    /** Tells in one box the arguments AddArgumentsToList() could not list. */
+    void TellUnplacedArguments(const QStringList &unplaced);
 
     AppState &m_state;
     std::unique_ptr<mainwin::frmMain> m_main;

@@ -18,11 +18,15 @@ vb::Status MoveItem(const QString &source, const QString &target, const QString 
 }
 
 std::vector<FailedRename> RenameAllRows(engine::PreviewTable &grid,
-                                        const std::vector<std::pair<size_t, QString>> &previewFailures)
+                                        const std::vector<std::pair<size_t, QString>> &previewFailures,
+                                        const std::vector<std::pair<size_t, QString>> &unplaced)
 {
     QHash<size_t, QString> refused;
     for (const auto &[row, why] : previewFailures)
         refused.insert(row, QStringLiteral("The preview failed: ") + why);
+    // An argument that names no item is the first reason of its row.
+    for (const auto &[row, why] : unplaced)
+        refused.insert(row, why);
 
     std::vector<FailedRename> failed;
     engine::RenameLoopHooks hooks;

@@ -4,8 +4,10 @@
 #include "PathCodec.h"
 #include "RealPath.h"
 
-#include <QDir>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,8 +70,56 @@ QStringList SplitCommandLine(const QString &line)
     return line.split(u'|');
 }
 
+namespace {
+
+// The argument without the "/" it may end in ("/" itself stays).
+QStringView withoutTrailingSlashes(const QString &argument)
+{
+    QStringView text(argument);
+    while (text.size() > 1 && text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+// The bytes of `text` as the kernel is given them.
+qsizetype byteLength(const QString &text) { return pathcodec::encode(text).size(); }
+
+} // namespace
+
+bool DroppedItemPaths::askWorkingFolder()
+{
+    if (!m_workingFolder.isNull())
+        return true;
+    if (m_workingFolderError != 0)
+        return false;
+    // The kernel's own path of the folder the process holds: none when that folder was removed
+    // (or is deeper than a path may name), and then no text stands in for it. The text must
+    // still lead to that very folder (a folder on its way may have been moved or mounted over).
+    errno = 0;
+    char *cwd = ::getcwd(nullptr, 0);
+    if (!cwd) {
+        m_workingFolderError = errno != 0 ? errno : ENOENT;
+        return false;
+    }
+    const QByteArray text(cwd);
+    std::free(cwd);
+    struct stat held {};
+    struct stat named {};
+    if (::stat(".", &held) != 0 || ::stat(text.constData(), &named) != 0) {
+        m_workingFolderError = errno;
+        return false;
+    }
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        m_workingFolderError = ENOENT;
+        return false;
+    }
+    m_workingFolder = pathcodec::decode(text);
+    return true;
+}
+
 QString DroppedItemPaths::path(const QString &argument)
 {
+    m_failure.clear();
     if (argument.isEmpty())
         return argument;
     // A bare name in the working folder once that folder is resolved (the usual run inside a
@@ -78,10 +128,12 @@ QString DroppedItemPaths::path(const QString &argument)
         return resolvedFolder() + argument;
     QString path = argument;
     if (!path.startsWith(u'/')) {
-        if (m_workingFolder.isNull()) {
-            char *cwd = ::getcwd(nullptr, 0);
-            m_workingFolder = cwd ? pathcodec::decode(cwd) : QDir::currentPath();
-            std::free(cwd);
+        if (!askWorkingFolder()) {
+            // Without the working folder a relative argument names nothing: it keeps its own
+            // text, which no later step reads as a path from the root.
+            m_failure = QStringLiteral("The working folder cannot be reached (%1)")
+                            .arg(fso::KernelReason(m_workingFolderError));
+            return withoutTrailingSlashes(argument).toString();
         }
         path = m_workingFolder + u'/' + argument;
     }
@@ -96,11 +148,19 @@ QString DroppedItemPaths::path(const QString &argument)
     }
     if (folder != m_folder || m_folder.isNull()) {
         m_folder = folder;
-        m_resolved = resolve(folder).text;
+        const Resolved resolved = resolve(folder);
+        m_resolved = resolved.text;
+        m_resolvedError = resolved.error;
+        m_resolvedFolderBytes = byteLength(resolvedFolder());
     }
+    if (m_resolvedError != 0)
+        m_failure = fso::KernelReason(m_resolvedError);
     if (name.isEmpty())
         return m_resolved;
-    return m_resolved == QLatin1String("/") ? m_resolved + name : m_resolved + u'/' + name;
+    // An item whose path is longer than the kernel takes cannot be renamed by its path.
+    if (m_failure.isEmpty() && m_resolvedFolderBytes + byteLength(name) >= PATH_MAX)
+        m_failure = fso::KernelReason(ENAMETOOLONG);
+    return resolvedFolder() + name;
 }
 
 DroppedItemPaths::Resolved DroppedItemPaths::resolve(const QString &folder)
@@ -116,21 +176,30 @@ DroppedItemPaths::Resolved DroppedItemPaths::resolve(const QString &folder)
     // costs its own length and no more.
     const qsizetype slash = folder.lastIndexOf(u'/');
     const QStringView name = QStringView(folder).mid(slash + 1);
+    bool found = false;
     if (slash >= 0 && !name.isEmpty() && name != u"." && name != u"..") {
         const auto parent = m_resolvedFolders.constFind(slash == 0 ? QStringLiteral("/") : folder.left(slash));
-        if (parent != m_resolvedFolders.constEnd() && parent->real) {
+        if (parent != m_resolvedFolders.constEnd() && parent->error == 0) {
             QString candidate = parent->text == u"/" ? parent->text : parent->text + u'/';
             candidate += name;
             struct stat st {};
-            if (::lstat(pathcodec::encode(candidate).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                resolved = {candidate, true};
+            if (::lstat(pathcodec::encode(candidate).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                resolved.text = candidate;
+                found = true;
+            }
         }
     }
-    if (!resolved.real) {
+    if (!found) {
         resolved.text = folder;
-        if (QByteArray real; fso::RealPath(pathcodec::encode(folder), real))
-            resolved = {pathcodec::decode(real), true};
+        // (With a "/" after it: an item's folder must be a folder.)
+        if (QByteArray real; fso::RealPath(pathcodec::encode(folder) + '/', real))
+            resolved.text = pathcodec::decode(real);
+        else
+            resolved.error = errno != 0 ? errno : ENOENT;
     }
+    // The items are reached through the folder: it must let the kernel search it.
+    if (resolved.error == 0 && ::faccessat(AT_FDCWD, pathcodec::encode(resolved.text).constData(), X_OK, AT_EACCESS) != 0)
+        resolved.error = errno;
     m_resolvedFolders.insert(folder, resolved);
     return resolved;
 }
@@ -138,26 +207,14 @@ DroppedItemPaths::Resolved DroppedItemPaths::resolve(const QString &folder)
 bool DroppedItemPaths::isBareName(const QString &argument) const
 {
     return !argument.isEmpty() && !m_workingFolder.isNull() && !m_folder.isNull() && m_folder == m_workingFolder
-           && !argument.contains(u'/') && argument != QLatin1String(".") && argument != QLatin1String("..");
+           && m_resolvedError == 0 && !argument.contains(u'/') && argument != QLatin1String(".")
+           && argument != QLatin1String("..") && m_resolvedFolderBytes + byteLength(argument) < PATH_MAX;
 }
 
 QString DroppedItemPaths::resolvedFolder() const
 {
     return m_resolved == QLatin1String("/") ? m_resolved : m_resolved + u'/';
 }
-
-namespace {
-
-// The argument without the "/" it may end in ("/" itself stays).
-QStringView withoutTrailingSlashes(const QString &argument)
-{
-    QStringView text(argument);
-    while (text.size() > 1 && text.endsWith(u'/'))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
 
 QString DotItemName(const QString &argument)
 {

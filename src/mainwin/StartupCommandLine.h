@@ -29,19 +29,31 @@ QStringList SplitCommandLine(const QString &line);
  * The dropped items of one run (command-line arguments) as full paths without a trailing "/",
  * so that folder and name split apart with GetPathPart. A path is never cleaned by its text:
  * the folder part is resolved as the kernel resolves it ("link/.." is the folder above the
- * link's target), and the last component stays the item itself, a symbolic link included.
- * The working folder is asked for once, and each folder is resolved once, however often the
- * arguments come back to it (a folder given before the files inside it). A folder is resolved
- * in one pass over its parts that stops at the first one missing or too long, as the kernel
- * stops, so that an argument of many parts costs in proportion to its length; a folder that
- * cannot be resolved keeps its text.
+ * link's target), and the last component stays the item itself, a symbolic link included. A
+ * relative argument is found from the working folder the process holds, by the path the kernel
+ * gives for it. The working folder is asked for once, and each folder is resolved once, however
+ * often the arguments come back to it (a folder given before the files inside it). A folder is
+ * resolved in one pass over its parts that stops at the first one missing or too long, as the
+ * kernel stops, so that an argument of many parts costs in proportion to its length.
+ *
+ * An argument that cannot be placed so has a failure(): its folder could not be resolved (the
+ * kernel's reason: "File not found", "Permission denied", "Not a directory", ...), its path
+ * would be longer than the kernel takes ("File name too long"), or it is relative and the
+ * working folder has no path (removed since the start). Its text is then no item to rename: an
+ * absolute argument keeps its own folder text, a relative one its own text, never a path from
+ * the root.
  */
 class DroppedItemPaths {
 public:
     QString path(const QString &argument);
 
+    /** Why the last path() or dotItemFolder() could not place its argument, as a row says it;
+     *  empty when it could. */
+    const QString &failure() const { return m_failure; }
+
     /** True when path() gives `argument` as a bare name in the folder path() resolved last,
-     *  the working folder: the item's folder is then resolvedFolder() and its name `argument`. */
+     *  the working folder, and places it: the item's folder is then resolvedFolder() and its
+     *  name `argument`. */
     bool isBareName(const QString &argument) const;
     /** The folder path() resolved last, ending in "/". */
     QString resolvedFolder() const;
@@ -51,19 +63,26 @@ public:
     QString dotItemFolder(const QString &argument);
 
 private:
-    /** A folder's resolution: the real folder, or (`real` false: it could not be resolved) the
+    /** A folder's resolution: the real folder, or (`error` set: the errno it stopped with) the
      *  folder's own text. */
     struct Resolved {
         QString text;
-        bool real = false;
+        int error = 0;
     };
     /** `folder` (absolute) resolved, each folder text once: one whose parent was resolved before
      *  costs a look at its last part, any other is resolved whole, without recursion. */
     Resolved resolve(const QString &folder);
+    /** Asks the kernel for the working folder's path once; false when it has none. */
+    bool askWorkingFolder();
 
     QString m_workingFolder;
+    int m_workingFolderError = 0;
     QString m_folder;
     QString m_resolved;
+    int m_resolvedError = 0;
+    /** The bytes of resolvedFolder(). */
+    qsizetype m_resolvedFolderBytes = 0;
+    QString m_failure;
     /** Each folder text resolved so far, to its resolution (the folders above it are not kept:
      *  the memory stays in proportion to the arguments' length). */
     QHash<QString, Resolved> m_resolvedFolders;

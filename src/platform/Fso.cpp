@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -277,6 +278,14 @@ int errorNumberFromErrno(int err)
     case ENOMEM: return vb::OutOfMemory;
     default: return vb::PathFileAccessError;
     }
+}
+
+QString KernelReason(int err)
+{
+    if (err == ENOENT || err == 0)
+        return vb::errorText(vb::FileNotFound);
+    const char *text = ::strerrordesc_np(err);
+    return text ? QString::fromLatin1(text) : vb::errorText(errorNumberFromErrno(err));
 }
 
 QString ParentOf(const QString &path)

@@ -111,4 +111,10 @@ MoveCalls setMoveCalls(MoveCalls calls);
 /** Maps an errno value to the program's error number. */
 int errorNumberFromErrno(int err);
 
+/** Why the kernel refused a path, for a row that fails with it: "File not found" for a missing
+ *  item, as every row says it, otherwise the system's own text for `err` ("Permission denied",
+ *  "Not a directory", "Too many levels of symbolic links", "File name too long"), in English
+ *  whatever the locale, as the program's other texts are. */
+QString KernelReason(int err);
+
 } // namespace fso

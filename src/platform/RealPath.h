@@ -1,7 +1,9 @@
 #pragma once
 /**
- * A path with every symbolic link followed and every "." and ".." taken, as realpath(3) gives
- * it, found in one pass over its parts.
+ * A path with every symbolic link followed and every "." and ".." taken, found in one pass over
+ * its parts. It is what realpath(3) gives, except that ".." is taken as the kernel takes it: the
+ * folder above is reached from the folder it follows, which must be searchable, where realpath
+ * drops the last part of its text ("noaccess/.." stops with EACCES here).
  */
 #include <QByteArray>
 

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <ftw.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -36,6 +38,14 @@ struct RunResult {
     long peakMemoryKb = 0;
     QString errors;
     QStringList errorLines() const { return errors.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+/** Where a run starts besides its working folder. */
+struct Surroundings {
+    /** The working folder (an empty folder) is removed before the program starts. */
+    bool workingFolderGone = false;
+    /** The program runs without root's override of file permissions, as any user does. */
+    bool withoutPermissionOverride = false;
 };
 
 /** What a run may take: the size of every file it writes (as a full disk would stop it), the
@@ -114,8 +124,9 @@ protected:
     }
 
     /** Starts the built program in `cwd` with `arguments` as given (raw bytes restored) and
-     *  waits for it, within `limits`. */
-    RunResult run(const QStringList &arguments, const QString &cwd = {}, const Limits &limits = {})
+     *  waits for it, within `limits`, in the `surroundings` asked for. */
+    RunResult run(const QStringList &arguments, const QString &cwd = {}, const Limits &limits = {},
+                  const Surroundings &surroundings = {})
     {
         std::vector<QByteArray> argStore{QByteArray(VEXLO_BINARY)};
         for (const QString &a : arguments)
@@ -157,8 +168,12 @@ protected:
             ::dup2(pipeFds[1], 2);
             const int devNull = ::open("/dev/null", O_WRONLY);
             ::dup2(devNull, 1);
-            if (::chdir(dir.constData()) != 0)
+            if (::chdir(dir.constData()) != 0 || (surroundings.workingFolderGone && ::rmdir(dir.constData()) != 0))
                 ::_exit(126);
+            // Root started so gains no capability: it meets file permissions as any user does.
+            if (surroundings.withoutPermissionOverride && ::geteuid() == 0
+                && ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED) != 0)
+                ::_exit(125);
             if (limits.fileSize != RLIM_INFINITY) {
                 ::signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{};
@@ -372,6 +387,133 @@ TEST_F(HeadlessRun, LinksAreItemsAndPathsResolveAsTheKernelDoes)
     EXPECT_FALSE(existsRaw(at("dangling")));
     EXPECT_TRUE(QFileInfo(at("x_loop1")).isSymLink());
     EXPECT_FALSE(existsRaw(at("loop1")));
+}
+
+// Started in a working folder removed since (by another shell), a relative argument names
+// nothing: each is a row that fails at once with the reason, and nothing it could be read as from
+// the root is renamed. The relative arguments here are the test's own folder written without its
+// leading "/", so that they name the test's own files only when read from the root.
+TEST_F(HeadlessRun, RelativeArgumentsFromAWorkingFolderThatIsGoneRenameNothing)
+{
+    QDir().mkpath(at("sub"));
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "sub/d.txt"})
+        file(QString::fromLatin1(name), name);
+    const QString fromRoot = files().mid(1);
+    ASSERT_FALSE(fromRoot.startsWith(u'/'));
+    const QString gone = tmp.filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    const QStringList relative{fromRoot + QStringLiteral("/a.txt"), QStringLiteral("./") + fromRoot + QStringLiteral("/b.txt"),
+                               fromRoot + QStringLiteral("/sub/"), fromRoot + QStringLiteral("/sub/d.txt"),
+                               QStringLiteral("../") + fromRoot + QStringLiteral("/sub/../b.txt")};
+    // An absolute argument beside them is renamed as ever.
+    const RunResult r = run(QStringList{prefixRnp(QStringLiteral("x_"))} + relative + QStringList{at("c.txt")}, gone,
+                            {}, {.workingFolderGone = true});
+    EXPECT_EQ(r.exitCode, app::modMain::SomeFailed) << r.errors.toStdString();
+    EXPECT_FALSE(existsRaw(gone)) << "the run started in the folder removed";
+    for (const char *name : {"a.txt", "b.txt", "sub/d.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(testfiles::readFile(at(QString::fromLatin1(name))), QByteArray(name));
+    }
+    EXPECT_TRUE(QFileInfo(at("sub")).isDir());
+    EXPECT_EQ(testfiles::readFile(at("x_c.txt")), "c.txt");
+    EXPECT_EQ(QDir(files()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub"), QStringLiteral("x_c.txt")}));
+    EXPECT_EQ(QDir(at("sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("d.txt")});
+    const QStringList rows = r.errorLines().filter(QStringLiteral("Row "));
+    ASSERT_EQ(rows.size(), relative.size()) << r.errors.toStdString();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].toStdString());
+        EXPECT_TRUE(rows[i].startsWith(QStringLiteral("Row %1: ").arg(i + 1)));
+        EXPECT_TRUE(rows[i].endsWith(QStringLiteral(": The working folder cannot be reached (File not found)")));
+    }
+}
+
+// An argument whose folder the kernel cannot walk, or whose path is longer than the kernel takes,
+// is a row that fails at once with the kernel's own reason, never renamed; the items around it
+// are renamed. The run meets file permissions as any user does.
+TEST_F(HeadlessRun, AnArgumentTheKernelCannotReachFailsWithItsReason)
+{
+    const QString rnp = prefixRnp(QStringLiteral("x_"));
+    const struct Case {
+        const char *what;
+        std::function<QString(const QString &dir)> make;  ///< makes the layout, gives the argument
+        const char *reason;
+    } cases[] = {
+        {"a folder without search permission",
+         [](const QString &dir) {
+             testfiles::writeFile(dir + QStringLiteral("/closed/f"), "f");
+             ::chmod(raw(dir + QStringLiteral("/closed")).constData(), 0600);
+             return QStringLiteral("closed/f");
+         },
+         "Permission denied"},
+        {"a link loop",
+         [](const QString &dir) {
+             ::symlink("loop2", raw(dir + QStringLiteral("/loop1")).constData());
+             ::symlink("loop1", raw(dir + QStringLiteral("/loop2")).constData());
+             return QStringLiteral("loop1/f");
+         },
+         "Too many levels of symbolic links"},
+        {"a file used as a folder", [](const QString &) { return QStringLiteral("f/g"); }, "Not a directory"},
+        {"a folder whose real path is 4,095 bytes",
+         [](const QString &dir) {
+             // Folders of 200 bytes and one to make up the rest, "f" at the bottom.
+             const QByteArray real = raw(QFileInfo(dir).canonicalFilePath());
+             const int levels = int((PATH_MAX - 1 - real.size() - 2) / 201);
+             const QByteArray name(200, 'c');
+             const QByteArray last(int(PATH_MAX - 1 - real.size() - levels * 201 - 1), 'l');
+             testfiles::makeFolderChain(real, name, levels, false);
+             const QByteArray chain = (name + '/').repeated(levels);
+             testfiles::makeFolderChain(real + '/' + chain, last, 1, true);
+             EXPECT_EQ(real.size() + 1 + chain.size() + last.size(), PATH_MAX - 1);
+             return pathcodec::decode(chain + last + "/f");
+         },
+         "File name too long"},
+        {"a link half way down a chain deeper than a path may reach",
+         [](const QString &dir) {
+             // "half" leads 1,500 folders down: the argument's text is short enough, its real
+             // folder is deeper than PATH_MAX.
+             testfiles::makeFolderChain(raw(dir), "d", 3000, true);
+             ::symlink(QByteArray("d/").repeated(1499).append('d').constData(), raw(dir + QStringLiteral("/half")).constData());
+             return QStringLiteral("half/") + QStringLiteral("d/").repeated(1500) + u'f';
+         },
+         "File name too long"},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = at(QString::number(++number));
+        QDir().mkpath(dir);
+        // Gone by descriptors at the end of the case: deeper than the fixture's removal by paths goes.
+        const std::unique_ptr<const QString, void (*)(const QString *)> removed(
+            &dir, [](const QString *folder) { EXPECT_TRUE(testfiles::removeTree(*folder)); });
+        for (const char *name : {"a.txt", "b.txt", "f"})
+            file(QString::number(number) + u'/' + QString::fromLatin1(name), name);
+        const QString argument = c.make(dir);
+        const RunResult r = run({rnp, QStringLiteral("a.txt"), argument, QStringLiteral("b.txt")}, dir, {},
+                                {.withoutPermissionOverride = true});
+        const std::string errors = r.errors.left(600).toStdString();
+        EXPECT_EQ(r.exitCode, app::modMain::SomeFailed) << errors;
+        EXPECT_EQ(testfiles::readFile(dir + QStringLiteral("/x_a.txt")), "a.txt");
+        EXPECT_EQ(testfiles::readFile(dir + QStringLiteral("/x_b.txt")), "b.txt");
+        const QStringList rows = r.errorLines().filter(QStringLiteral("Row "));
+        ASSERT_EQ(rows.size(), 1) << errors;
+        EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Row 2: "))) << errors;
+        EXPECT_TRUE(rows[0].endsWith(QStringLiteral(": ") + QString::fromLatin1(c.reason))) << errors;
+        // The item is where it was, under its name (looked at from its folder, by the kernel).
+        const QByteArray item = raw(argument);
+        const qsizetype slash = item.lastIndexOf('/');
+        ::chmod(raw(dir + QStringLiteral("/closed")).constData(), 0700);
+        const int folder = ::open(raw(dir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int inside = ::openat(folder, item.left(slash).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat st {};
+        if (inside >= 0) {
+            EXPECT_EQ(::fstatat(inside, item.mid(slash + 1).constData(), &st, AT_SYMLINK_NOFOLLOW), 0);
+            EXPECT_NE(::fstatat(inside, QByteArray("x_" + item.mid(slash + 1)).constData(), &st, AT_SYMLINK_NOFOLLOW), 0);
+            ::close(inside);
+        }
+        ::close(folder);
+        EXPECT_TRUE(existsRaw(dir + QStringLiteral("/f")));
+    }
 }
 
 // One argument of tens of thousands of parts is resolved as far as the kernel goes, up to its

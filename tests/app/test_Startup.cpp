@@ -28,7 +28,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QScreen>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -77,6 +80,9 @@ TEST_F(StartupTest, InvalidRenameDropFileRenamesNothing)
         EXPECT_TRUE(exists("a.txt"));
         EXPECT_TRUE(exists("b.txt"));
         EXPECT_EQ(QDir(files()).entryList(QDir::Files).size(), 3);
+        // (The next case lists c.txt again.)
+        if (exists("x_c.txt"))
+            ASSERT_TRUE(QFile::rename(at("x_c.txt"), at("c.txt")));
     }
 }
 
@@ -173,6 +179,75 @@ TEST_F(InProcessStartup, ReviewDialogRefusesDotAndDotDot)
     ASSERT_EQ(messages.prompts().size(), 1);
     EXPECT_EQ(messages.prompts().constFirst().count(QStringLiteral("'.' and '..' cannot be renamed")), 2)
         << messages.prompts().constFirst().toStdString();
+}
+
+// The window runs started in a working folder removed since: the relative arguments (the test's
+// own folder without its leading "/", and ".") name no item and are not listed, one box says
+// why; the absolute one beside them is listed as ever, and only it is renamed.
+TEST_F(InProcessStartup, WindowRunsFromAWorkingFolderThatIsGoneListNoItemFromTheRoot)
+{
+    const QString fromRoot = files().mid(1);
+    const QString rnp = writePrefixRnp(QStringLiteral("x_"));
+    const struct Case {
+        const char *what;
+        bool review;
+        QStringList arguments;
+        const char *told;
+        int unplaced;
+        bool listsC;  ///< c.txt, given by its absolute path, is listed
+    } cases[] = {
+        {"an open-files run", false,
+         {fromRoot + QStringLiteral("/a.txt|.|") + fromRoot + QStringLiteral("/b.txt|") + at("c.txt")},
+         "3 of 4 items could not be opened:", 3, true},
+        {"the review dialog", true, {rnp, fromRoot + QStringLiteral("/a.txt"), QStringLiteral("."), at("c.txt")},
+         "2 of 3 items could not be opened:", 2, true},
+        {"the review dialog, nothing to list", true, {rnp, fromRoot + QStringLiteral("/a.txt"), QStringLiteral(".")},
+         "2 of 2 items could not be opened:", 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        writeSettingsFile(c.review);
+        const QString gone = tmp.filePath("gone");
+        ASSERT_TRUE(QDir().mkpath(gone));
+        // The test's own working folder is taken back whatever happens.
+        const int kept = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(kept, 0);
+        const std::unique_ptr<const int, void (*)(const int *)> back(&kept, [](const int *fd) {
+            EXPECT_EQ(::fchdir(*fd), 0);
+            ::close(*fd);
+        });
+        ASSERT_EQ(::chdir(QFile::encodeName(gone).constData()), 0);
+        ASSERT_EQ(::rmdir(QFile::encodeName(gone).constData()), 0);
+        app::modMain start(state);
+        ASSERT_EQ(start.Main(c.arguments), app::modMain::RunOn);
+        const engine::PreviewTable &rows = start.renamer().previewRows();
+        ASSERT_EQ(rows.Rows(), c.listsC ? 1u : 0u);
+        if (c.listsC) {
+            EXPECT_EQ(rows.CellText(1, 1), QStringLiteral("c.txt"));
+            EXPECT_EQ(rows.CellText(1, 3), files() + u'/');
+        }
+        ASSERT_FALSE(messages.prompts().isEmpty());
+        const QString told = messages.prompts().constFirst();
+        EXPECT_TRUE(told.startsWith(QString::fromLatin1(c.told))) << told.toStdString();
+        EXPECT_EQ(told.count(QStringLiteral(": The working folder cannot be reached (File not found)")), c.unplaced)
+            << told.toStdString();
+        if (c.review) {
+            ASSERT_NE(start.renDrop(), nullptr);
+            if (c.listsC)
+                EXPECT_EQ(start.renDrop()->txtOrig->text(), at("c.txt"));
+            start.renDrop()->Command4_Click();
+            EXPECT_EQ(exists("x_c.txt"), c.listsC);
+        } else {
+            start.main().close();
+        }
+        EXPECT_TRUE(exists("a.txt"));
+        EXPECT_TRUE(exists("b.txt"));
+        EXPECT_EQ(QDir(files()).entryList(QDir::Files).size(), 3);
+        // (The next case lists c.txt again.)
+        if (exists("x_c.txt"))
+            ASSERT_TRUE(QFile::rename(at("x_c.txt"), at("c.txt")));
+    }
 }
 
 TEST_F(InProcessStartup, OpenFilesRunKeepsDotAsARowOfItsOwn)

@@ -2,6 +2,7 @@
 #include "ProcessLimits.h"
 #include "StartupCommandLine.h"
 #include "TestFiles.h"
+#include "WithoutPermissionOverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <new>
 #include <optional>
@@ -195,6 +199,93 @@ TEST(StartupCommandLine, DroppedItemPathsOfDeepArgumentsStopWhereTheKernelStops)
     // The ".." and the links among the parts lead where they lead.
     EXPECT_EQ(shared.path(arguments[6]), base + QStringLiteral("real/f"));
     EXPECT_EQ(shared.path(arguments[8]), base + QStringLiteral("real/f"));
+}
+
+// An argument that cannot be placed says why, as the kernel says it, whoever asks first and in
+// whatever order; its text never becomes a path from the root. Met as any user meets them.
+TEST(StartupCommandLine, DroppedItemPathsSayWhyAnArgumentCannotBePlaced)
+{
+    testfiles::TempDir tmp;
+    const QString base = QFileInfo(tmp.path()).canonicalFilePath();
+    const QByteArray raw = QFile::encodeName(base);
+    testfiles::writeFile(base + QStringLiteral("/real/a.txt"), "a");
+    testfiles::writeFile(base + QStringLiteral("/closed/f"), "f");
+    testfiles::writeFile(base + QStringLiteral("/file.txt"), "file");
+    ASSERT_EQ(::chmod((raw + "/closed").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("loop2", (raw + "/loop1").constData()), 0);
+    ASSERT_EQ(::symlink("loop1", (raw + "/loop2").constData()), 0);
+    // A folder whose real path is 4,095 bytes, "f" inside it: the longest folder a path names.
+    const int levels = int((PATH_MAX - 1 - raw.size() - 2) / 201);
+    const QByteArray name(200, 'c');
+    const QByteArray chain = (name + '/').repeated(levels);
+    testfiles::makeFolderChain(raw, name, levels, false);
+    const QByteArray last(int(PATH_MAX - 1 - raw.size() - levels * 201 - 1), 'l');
+    testfiles::makeFolderChain(raw + '/' + chain, last, 1, true);
+    const QString longest = QFile::decodeName(chain + last);
+    ASSERT_EQ(base.size() + 1 + longest.size(), PATH_MAX - 1);
+
+    const int kept = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(kept, 0);
+    const std::unique_ptr<const int, void (*)(const int *)> back(&kept, [](const int *fd) {
+        EXPECT_EQ(::fchdir(*fd), 0);
+        ::close(*fd);
+    });
+    const QString gone = QStringLiteral("The working folder cannot be reached (File not found)");
+    const struct Case {
+        const char *where;  ///< the working folder: "base", "longest" or "gone"
+        QString argument;
+        QString failure;    ///< empty: placed
+        QString path;       ///< the path given (placed or not)
+    } cases[] = {
+        {"base", QStringLiteral("real/a.txt"), {}, base + QStringLiteral("/real/a.txt")},
+        {"base", QStringLiteral("missing/x"), QStringLiteral("File not found"), base + QStringLiteral("/missing/x")},
+        {"base", base + QStringLiteral("/missing/x/"), QStringLiteral("File not found"), base + QStringLiteral("/missing/x")},
+        {"base", QStringLiteral("closed/f"), QStringLiteral("Permission denied"), base + QStringLiteral("/closed/f")},
+        {"base", QStringLiteral("closed/.."), QStringLiteral("Permission denied"), base + QStringLiteral("/closed/..")},
+        {"base", QStringLiteral("loop1/x"), QStringLiteral("Too many levels of symbolic links"), base + QStringLiteral("/loop1/x")},
+        {"base", QStringLiteral("file.txt/x"), QStringLiteral("Not a directory"), base + QStringLiteral("/file.txt/x")},
+        {"base", longest + QStringLiteral("/f"), QStringLiteral("File name too long"), base + u'/' + longest + QStringLiteral("/f")},
+        {"base", longest, {}, base + u'/' + longest},
+        {"base", QStringLiteral("real/a.txt"), {}, base + QStringLiteral("/real/a.txt")},
+        {"longest", QStringLiteral("f"), QStringLiteral("File name too long"), base + u'/' + longest + QStringLiteral("/f")},
+        {"longest", QStringLiteral("f"), QStringLiteral("File name too long"), base + u'/' + longest + QStringLiteral("/f")},
+        {"longest", QStringLiteral("../") + QFile::decodeName(last), {}, base + u'/' + longest},
+        {"gone", QStringLiteral("x"), gone, QStringLiteral("x")},
+        {"gone", QStringLiteral("x"), gone, QStringLiteral("x")},
+        {"gone", QStringLiteral("./x/"), gone, QStringLiteral("./x")},
+        {"gone", QStringLiteral("../") + base.mid(1) + QStringLiteral("/real/a.txt"), gone,
+         QStringLiteral("../") + base.mid(1) + QStringLiteral("/real/a.txt")},
+        {"gone", base + QStringLiteral("/real/a.txt"), {}, base + QStringLiteral("/real/a.txt")},
+    };
+    WithoutPermissionOverride user;
+    ASSERT_TRUE(user.ok());
+    for (const char *where : {"base", "longest", "gone"}) {
+        SCOPED_TRACE(where);
+        if (std::strcmp(where, "gone") == 0) {
+            ASSERT_EQ(::mkdir((raw + "/gone").constData(), 0755), 0);
+            ASSERT_EQ(::chdir((raw + "/gone").constData()), 0);
+            ASSERT_EQ(::rmdir((raw + "/gone").constData()), 0);
+        } else {
+            ASSERT_EQ(::chdir(std::strcmp(where, "base") == 0 ? raw.constData() : (raw + '/' + chain + last).constData()), 0);
+        }
+        DroppedItemPaths shared;
+        for (const Case &c : cases) {
+            if (std::strcmp(c.where, where) != 0)
+                continue;
+            SCOPED_TRACE(c.argument.left(60).toStdString());
+            DroppedItemPaths alone;
+            for (DroppedItemPaths *paths : {&shared, &alone}) {
+                EXPECT_EQ(paths->path(c.argument), c.path);
+                EXPECT_EQ(paths->failure(), c.failure);
+            }
+        }
+        // "." names the working folder's own entry: placed where there is one.
+        const QString folder = std::strcmp(where, "gone") == 0 ? QStringLiteral("./")
+                               : std::strcmp(where, "base") == 0 ? base + u'/'
+                                                                 : base + u'/' + longest + u'/';
+        EXPECT_EQ(shared.dotItemFolder(QStringLiteral(".")), folder);
+        EXPECT_EQ(shared.failure(), std::strcmp(where, "gone") == 0 ? gone : QString());
+    }
 }
 
 TEST(StartupCommandLine, GetPathPart)

@@ -1,5 +1,6 @@
 #include "RealPath.h"
 #include "TestFiles.h"
+#include "WithoutPermissionOverride.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -126,4 +127,29 @@ TEST(RealPath, ResolvesAsRealpathDoes)
     EXPECT_FALSE(fso::RealPath("real", unchanged));
     EXPECT_EQ(errno, EINVAL);
     EXPECT_EQ(unchanged, "kept");
+}
+
+// ".." is the folder above as the kernel reaches it, from the folder before it, which must be
+// searchable: where realpath takes ".." off its text, the walk stops as the kernel does.
+TEST(RealPath, TakesDotDotAsTheKernelDoes)
+{
+    testfiles::TempDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray base = QFile::encodeName(QFileInfo(tmp.path()).canonicalFilePath());
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(base + "/closed/inner")));
+    ASSERT_EQ(::chmod((base + "/closed").constData(), 0600), 0);
+    {
+        WithoutPermissionOverride user;
+        ASSERT_TRUE(user.ok());
+        for (const QByteArray &relative : {QByteArray("closed/.."), QByteArray("closed/inner/.."), QByteArray("closed/inner")}) {
+            SCOPED_TRACE(relative.constData());
+            EXPECT_EQ(ofRealPath(base + '/' + relative), (Outcome{{}, EACCES}));
+            EXPECT_EQ(::open((base + '/' + relative).constData(), O_PATH | O_CLOEXEC), -1);
+            EXPECT_EQ(errno, EACCES);
+        }
+        // (realpath itself gives the folder above for "closed/..", by its text.)
+        EXPECT_EQ(ofRealpath(base + "/closed/.."), (Outcome{base, 0}));
+        EXPECT_EQ(ofRealPath(base + "/closed"), (Outcome{base + "/closed", 0}));
+    }
+    ::chmod((base + "/closed").constData(), 0700);
 }
