@@ -2,6 +2,7 @@
 
 #include "Fso.h"
 #include "PathCodec.h"
+#include "PathParts.h"
 #include "RealPath.h"
 
 #include <cerrno>
@@ -72,15 +73,6 @@ QStringList SplitCommandLine(const QString &line)
 
 namespace {
 
-// The argument without the "/" it may end in ("/" itself stays).
-QStringView withoutTrailingSlashes(const QString &argument)
-{
-    QStringView text(argument);
-    while (text.size() > 1 && text.endsWith(u'/'))
-        text.chop(1);
-    return text;
-}
-
 // The bytes of `text` as the kernel is given them.
 qsizetype byteLength(const QString &text) { return pathcodec::encode(text).size(); }
 
@@ -133,15 +125,12 @@ QString DroppedItemPaths::path(const QString &argument)
             // text, which no later step reads as a path from the root.
             m_failure = QStringLiteral("The working folder cannot be reached (%1)")
                             .arg(fso::KernelReason(m_workingFolderError));
-            return withoutTrailingSlashes(argument).toString();
+            return pathparts::withoutTrailingSlashes(argument);
         }
         path = m_workingFolder + u'/' + argument;
     }
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf(u'/');
-    QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    QString name = path.mid(slash + 1);
+    path = pathparts::withoutTrailingSlashes(std::move(path));
+    auto [folder, name] = pathparts::split(path);
     if (name == QLatin1String(".") || name == QLatin1String("..")) {
         folder = path;  // the item is the folder the whole path leads to
         name.clear();
@@ -229,8 +218,8 @@ bool NamesDotItem(const QString &argument)
 
 QString DroppedItemPaths::dotItemFolder(const QString &argument)
 {
-    const QStringView text = withoutTrailingSlashes(argument);
-    const QStringView folder = text.left(text.lastIndexOf(u'/') + 1);
+    const QString text = pathparts::withoutTrailingSlashes(argument);
+    const QStringView folder = QStringView(text).left(text.lastIndexOf(u'/') + 1);
     const QString path = this->path(folder.isEmpty() ? QStringLiteral(".") : folder.toString());
     return path.endsWith(u'/') ? path : path + u'/';
 }

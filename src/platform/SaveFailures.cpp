@@ -2,9 +2,9 @@
 
 #include "AppFolder.h"
 #include "AtomicFile.h"
+#include "Fso.h"
 #include "MessageService.h"
 
-#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 
@@ -37,7 +37,9 @@ bool inProblemProgramFolder(const QString &path)
     const QString problem = AppFolderProblem();
     if (problem.isEmpty())
         return false;
-    const QString folder = QFileInfo(path).absolutePath();
+    // The path as the program named it: made absolute by text, a relative one would read as a
+    // folder from "/" once the working folder is gone.
+    const QString folder = fso::ParentOf(path);
     const QString programFolder = AppFolder();
     return folder == programFolder || folder.startsWith(programFolder + u'/');
 }
@@ -52,7 +54,7 @@ void setTeller(Teller told)
 
 bool report(const QString &what, const QString &path, const vb::Status &result, const Teller &shownBy)
 {
-    const QString file = QFileInfo(path).absoluteFilePath();
+    const QString &file = path;
     if (result) {
         const QMutexLocker lock(&mutex());
         toldFiles().remove(file);
