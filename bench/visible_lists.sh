@@ -114,8 +114,19 @@ settings() {
 
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 
-# Waits for a visible window whose title is exactly $1; prints its id.
-window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+# Waits up to 30 s for a visible window whose title is exactly $1; prints its id. (The search is
+# made again while the program makes and drops windows, which can end a search with an error.)
+window() {
+    local id
+    for _ in $(seq 300); do
+        if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
 
 # Stops the script: a step did nothing (or could not be made), so no figure of it means anything.
 fail() {
@@ -209,7 +220,7 @@ round() {
     local pid=$!
     running=$pid
     local main
-    main=$(window Morvane)
+    main=$(window Morvane) || fail "$name: the main window did not come up"
     xdotool windowmove --sync "$main" 0 0 >/dev/null 2>&1 || true
     xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
     local watched settle
@@ -255,9 +266,13 @@ round() {
     xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
     pause pause_grid "$main" "${main_spot[@]}" alt+r
     grid_peak=$(peak_kib "$pid")
-    local renamer
-    renamer=$(timeout 10 xdotool search --sync --onlyvisible --name "^Morvane - Renamer\$" | head -1) ||
-        fail "$name: \"&Rename\" did not bring up the rename window"
+    # The rename window is the one with the keyboard once "&Rename" brought it up.
+    local renamer=""
+    for _ in $(seq 100); do
+        [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Morvane - Renamer" ] &&
+            renamer=$(xdotool getactivewindow 2>/dev/null) && break
+        sleep 0.1
+    done
     [ -n "$renamer" ] || fail "$name: \"&Rename\" did not bring up the rename window"
 
     # "&Rename Now!" with the "Suffix" action, the window moved to the top left corner: a click
