@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The windows of Vexlo on a real display (Xvfb with the openbox window manager, painting on) over a
-# generated folder of COUNT files, driven through the keyboard as a user would:
+# generated folder of COUNT files, driven through the keyboard and the mouse as a user would:
 #   - the first listing at start-up (the folder remembered in the settings file);
 #   - re-lists, each timed beside `ls -l` of the same folder in the same round: ticking
-#     "&Search Subfolders" off and on; the folder chosen again in the folder tree (its parent
-#     first, then the folder, with the arrow keys and Enter); the file-type box moved to
-#     "All Files" and back to "*.*" (arrow keys); a name filter typed ("f", which every name
-#     holds) and emptied again (Backspace);
+#     "&Search Subfolders" off and on (by its key); the folder chosen again in the folder tree
+#     (a click on its parent first, then on the folder); the file-type box moved to "All Files"
+#     and back to "*.*" (a click into the box, then the arrow keys); a name filter typed ("f",
+#     which every name holds) and emptied again (a click into the filter, then Backspace);
 #   - the longest pause of the program's event loop while each of these re-lists starts, while
 #     the rename window's grid fills ("&Rename") and while "&Rename Now!" renames every row
 #     (suffix "_r"): the X server asks the window, one request at a time and at most one every
@@ -17,13 +17,19 @@
 #   - peak memory (VmHWM) after the first listing, after the re-lists of "&Search Subfolders",
 #     after every re-list and after the grid fill.
 # Rounds interleave the programs; times and pauses are medians of the rounds, peaks the highest.
-# Times are seconds with two decimals. A round in which the program did no work at all after the
-# key (0 s: the key reached nothing) measured nothing: it is left out of the median and counted
-# beside it ("(1 of 3: none)"), and a row no round measured says "nothing measured".
+# Times are seconds with two decimals.
+#
+# The controls clicked are found by what they are: bin/visible_lists_places lays the window out as
+# the program does, at the size it has on the display, and names where each control lies. Every
+# re-list must be seen to happen (the probe watches the file list repaint after the key or click;
+# a folder chosen in the tree must change the number of rows beside "items"), the "&Rename" key
+# must bring up the rename window and "&Rename Now!" must rename every row: a step that did
+# nothing stops the script with exit code 1, the step named, and no figure printed.
 #
 # usage: bench/visible_lists.sh [--build DIR] [--vexlo FILE] [--before FILE] [--rounds N]
 #                               [--display :N] [COUNT]
-#   --build DIR    a build holding bin/vexlo and bin/visible_lists_probe (build/release)
+#   --build DIR    a build holding bin/vexlo, bin/visible_lists_probe and bin/visible_lists_places
+#                  (build/release)
 #   --vexlo FILE   the program to measure (DIR/bin/vexlo)
 #   --before FILE  an earlier build of the program, measured in the same rounds
 #   --display :N   the virtual display to use (:71)
@@ -45,17 +51,18 @@ while [ $# -gt 0 ]; do
     --before) before=$(realpath "$2"); shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
-    -h | --help) sed -n '2,30p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,38p' "$0"; exit 0 ;;
     *) count=$1; shift ;;
     esac
 done
 vexlo=$(realpath "${vexlo:-$build/bin/vexlo}")
 probe=$(realpath "$build/bin/visible_lists_probe")
-for tool in "$vexlo" "$probe" /usr/bin/Xvfb /usr/bin/openbox /usr/bin/xdotool; do
+places=$(realpath "$build/bin/visible_lists_places")
+for tool in "$vexlo" "$probe" "$places" /usr/bin/Xvfb /usr/bin/openbox /usr/bin/xdotool; do
     if [ ! -x "$tool" ]; then
         echo "missing $tool" >&2
         case "$tool" in
-        */visible_lists_probe) echo "configure $build with -DMORVANE_BENCH=ON (needs libxdamage-dev, libxtst-dev) and build visible_lists_probe" >&2 ;;
+        */visible_lists_probe | */visible_lists_places) echo "configure $build with -DMORVANE_BENCH=ON (needs libxdamage-dev, libxtst-dev) and build visible_lists_probe and visible_lists_places" >&2 ;;
         *) echo "install the Debian packages xvfb, openbox and xdotool" >&2 ;;
         esac
         exit 1
@@ -91,7 +98,10 @@ make_folder() {
     (cd "$folder" && seq -f "f%07g" "$count" | awk '{ e = NR % 4; print $0 (e == 0 ? ".txt" : e == 1 ? ".jpg" : e == 2 ? ".mp3" : ".dat") }' | xargs touch)
 }
 
-export QT_QPA_PLATFORM=xcb VEXLO_MESSAGES=stderr HOME="$work" XDG_CONFIG_HOME="$work/config"
+# The toolkit's runtime folder is made before any program starts: made later, in a folder the
+# folder tree shows opened, it would add a row there.
+mkdir -m 700 "$work/runtime"
+export QT_QPA_PLATFORM=xcb VEXLO_MESSAGES=stderr HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 
 # The settings file: the folder remembered, every row checked on loading, nothing asked or shown
 # after a rename.
@@ -104,44 +114,98 @@ settings() {
 
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 
-# Waits for a visible window whose title is exactly $1; prints its id.
-window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+# Waits up to 30 s for a visible window whose title is exactly $1; prints its id. (The search is
+# made again while the program makes and drops windows, which can end a search with an error.)
+window() {
+    local id
+    for _ in $(seq 300); do
+        if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
 
-# Puts the focus on "S&top Search" by a click (a stop with nothing to stop; the main window sits in
-# the top left corner), then moves it with the keys given.
-anchor() {
-    xdotool mousemove 203 532 click 1 >/dev/null
-    sleep 0.2
-    xdotool key --delay 40 "$@" >/dev/null
+# Stops the script: a step did nothing (or could not be made), so no figure of it means anything.
+fail() {
+    echo "visible_lists: $*; no figures printed" >&2
+    exit 1
+}
+
+# The client size of window $1, "WIDTH HEIGHT".
+client_size() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }'; }
+
+# Where the controls of window $1 lie, into the array `at`: at[name]="x y width height".
+# visible_lists_places lays out the window of kind $3 ("main" or "renamer") at the window's size,
+# with a copy of the program folder $2 and the arguments after the kind. The copy goes into the
+# folder "mirror", made before the program started: a folder made now beside the listed one
+# would be a row more in the program's folder tree than in the places helper's.
+declare -A at
+find_controls() {
+    local window=$1 home=$2 kind=$3
+    shift 3
+    rm -rf "$work/mirror/home"
+    cp -a "$home" "$work/mirror/home"
+    VEXLO_HOME="$work/mirror/home" "$places" "$kind" $(client_size "$window") "$@" >"$work/places" 2>"$work/places.err" ||
+        fail "the controls of the $kind window could not be found: $(cat "$work/places.err")"
+    while read -r control x y w h; do at[$control]="$x $y $w $h"; done <"$work/places"
+}
+
+# Puts the pointer on the middle of control $2 of window $1.
+point_at() {
+    local x y w h
+    read -r x y w h <<<"${at[$2]}"
+    xdotool mousemove --window "$1" $((x + w / 2)) $((y + h / 2)) >/dev/null
 }
 
 # Blank spots (window coordinates) that the program never paints by itself, where the pauses are
 # probed: the main window's menu bar right of its menus (the rename window, in the top left
-# corner, leaves it uncovered), and the rename window's empty corner right of "Sort Files".
+# corner, leaves it uncovered), and the rename window's empty corner right of "Sort Files". The
+# probe checks that each answers while the program is idle.
 main_spot=(800 6)
 renamer_spot=(195 243)
 
-# The longest pause of round's program $pid in window $1 at the spot $2 $3 while the key $4 starts
-# work: milliseconds, with "+" after them when a request got no answer; "failed" when the spot
-# could not be probed (the probe says why).
-pause() {
+# Control $1 of round's main window $main as what the probe watches: the file list, which a
+# re-list repaints ("seen"), or the number of rows beside "items", which must show another number
+# once the work settled ("changed").
+seen_on() { if [ "$1" = count ]; then echo changed "$main" ${at[$1]}; else echo seen "$main" ${at[$1]}; fi; }
+
+# A re-list of round's program $pid started by key $2 ("click": the left button where the pointer
+# is), seen on the control $3 (the file list unless given): its seconds go into the results as $1
+# ("-": nowhere). Stops the script when the control was not repainted.
+relist() {
     local out
-    out=$("$probe" pauses "$1" "$pid" 800 "$4" "$2" "$3") || { echo failed; return; }
-    echo "${out%% *}"
+    out=$("$probe" time root "$pid" 500 "$2" $(seen_on "${3:-list}") 2>"$work/probe.err") ||
+        fail "$name, $1 ($2): $(cat "$work/probe.err")"
+    [ "$1" = - ] || echo "$name $1 $out" >>"$work/results"
 }
 
-# A filter of round's program $pid, reached from the anchor with the keys after the first five
-# arguments: the re-list when key $4 changes it (relist_$2) and when key $5 puts it back
-# (relist_$3), then the longest pause while $4 changes it again (pause_$1); put back after.
+# The longest pause of round's program in window $2 at the spot $3 $4 while key $5 starts work
+# ("+" after it when a request got no answer), into the results as $1; with a control of the main
+# window after the key, the work must be seen on it (see seen_on).
+pause() {
+    local result=$1 window=$2 x=$3 y=$4 key=$5 seen=()
+    [ -z "${6:-}" ] || seen=($(seen_on "$6"))
+    local out
+    out=$("$probe" pauses "$window" "$pid" 800 "$key" "$x" "$y" "${seen[@]}" 2>"$work/probe.err") ||
+        fail "$name, $result ($key): $(cat "$work/probe.err")"
+    echo "$name $result ${out%% *}" >>"$work/results"
+}
+
+# A filter of round's program: a click into control $2, then the re-list when key $5 changes it
+# (relist_$3) and when key $6 puts it back (relist_$4), then the longest pause while $5 changes it
+# again (pause_$1); put back after.
 filter_relists() {
-    local what=$1 there=$2 back=$3 change=$4 undo=$5
-    shift 5
-    anchor "$@"
-    echo "$name relist_$there $("$probe" time root "$pid" 500 "$change")" >>"$work/results"
-    echo "$name relist_$back $("$probe" time root "$pid" 500 "$undo")" >>"$work/results"
-    echo "$name pause_$what $(pause "$main" "${main_spot[@]}" "$change")" >>"$work/results"
-    anchor "$@"
-    "$probe" time root "$pid" 500 "$undo" >/dev/null
+    local what=$1 control=$2 there=$3 back=$4 change=$5 undo=$6
+    point_at "$main" "$control"
+    xdotool click 1 >/dev/null
+    sleep 0.2
+    relist "relist_$there" "$change"
+    relist "relist_$back" "$undo"
+    pause "pause_$what" "$main" "${main_spot[@]}" "$change" list
+    relist - "$undo"
 }
 
 # One round of one program; appends "name value" lines to $work/results.
@@ -149,13 +213,14 @@ round() {
     local name=$1 program=$2 home="$work/home-$1"
     make_folder
     settings "$home"
+    mkdir -p "$work/mirror"
     local started main_peak subfolders_peak relist_peak grid_peak
     started=$(date +%s.%N)
     VEXLO_HOME="$home" "$program" >/dev/null 2>"$work/stderr-$name" &
     local pid=$!
     running=$pid
     local main
-    main=$(window Morvane)
+    main=$(window Morvane) || fail "$name: the main window did not come up"
     xdotool windowmove --sync "$main" 0 0 >/dev/null 2>&1 || true
     xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
     local watched settle
@@ -163,60 +228,71 @@ round() {
     settle=$("$probe" time root "$pid" 1000 -)
     echo "$name first $(echo "$watched - $started + $settle" | bc -l)" >>"$work/results"
     main_peak=$(peak_kib "$pid")
+    find_controls "$main" "$home" main "$folder"
 
     # "&Search Subfolders" by its key (which also puts the focus on it), then the space bar.
-    "$probe" time root "$pid" 500 alt+s >/dev/null
+    relist - alt+s
     local t
     t=$(cd "$work" && { TIMEFORMAT=%R; time ls -l "$folder" >/dev/null; } 2>&1)
     echo "$name ls $t" >>"$work/results"
-    echo "$name relist_off $("$probe" time root "$pid" 500 space)" >>"$work/results"
-    echo "$name relist_on $("$probe" time root "$pid" 500 space)" >>"$work/results"
+    relist relist_off space
+    relist relist_on space
     # The same re-list, its pauses probed.
-    echo "$name pause_relist $(pause "$main" "${main_spot[@]}" space)" >>"$work/results"
+    pause pause_relist "$main" "${main_spot[@]}" space list
     subfolders_peak=$(peak_kib "$pid")
 
-    # The folder chosen again in the tree, four controls back from the anchor: up to the parent
-    # folder and Enter, down to the folder again and Enter.
-    local folder_keys=(shift+Tab shift+Tab shift+Tab shift+Tab)
-    anchor "${folder_keys[@]}"
-    xdotool key Up >/dev/null
-    "$probe" time root "$pid" 500 Return >/dev/null
-    xdotool key Down >/dev/null
-    echo "$name relist_folder $("$probe" time root "$pid" 500 Return)" >>"$work/results"
-    anchor "${folder_keys[@]}"
-    xdotool key Up >/dev/null
-    "$probe" time root "$pid" 500 Return >/dev/null
-    anchor "${folder_keys[@]}"
-    xdotool key Down >/dev/null
-    echo "$name pause_folder $(pause "$main" "${main_spot[@]}" Return)" >>"$work/results"
+    # The folder chosen again in the tree: a click on its parent, then on the folder; each must
+    # change the number of rows. The tree is scrolled to its end first, with the wheel, where the
+    # places were found.
+    point_at "$main" tree
+    xdotool click --repeat 100 --delay 2 5 >/dev/null
+    sleep 0.3
+    point_at "$main" tree_parent
+    relist - click count
+    point_at "$main" tree_folder
+    relist relist_folder click count
+    point_at "$main" tree_parent
+    relist - click count
+    point_at "$main" tree_folder
+    pause pause_folder "$main" "${main_spot[@]}" click count
 
-    # The file-type box, three controls on from the anchor: down to "All Files", up to "*.*".
-    filter_relists type type_files type_all Down Up Tab Tab Tab
-    # The name filter, the next control: "f" typed, then taken back.
-    filter_relists name name_typed name_cleared f BackSpace Tab Tab Tab Tab
+    # The file-type box: down to "All Files", up to "*.*".
+    filter_relists type type type_files type_all Down Up
+    # The name filter: "f" typed, then taken back.
+    filter_relists name filter name_typed name_cleared f BackSpace
     relist_peak=$(peak_kib "$pid")
 
     # "&Rename": the rename window fills its grid with every checked row.
     xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-    echo "$name pause_grid $(pause "$main" "${main_spot[@]}" alt+r)" >>"$work/results"
+    pause pause_grid "$main" "${main_spot[@]}" alt+r
     grid_peak=$(peak_kib "$pid")
-    local renamer
-    renamer=$(window "Morvane - Renamer")
+    # The rename window is the one with the keyboard once "&Rename" brought it up.
+    local renamer=""
+    for _ in $(seq 100); do
+        [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Morvane - Renamer" ] &&
+            renamer=$(xdotool getactivewindow 2>/dev/null) && break
+        sleep 0.1
+    done
+    [ -n "$renamer" ] || fail "$name: \"&Rename\" did not bring up the rename window"
 
     # "&Rename Now!" with the "Suffix" action, the window moved to the top left corner: a click
-    # on the action list's first entry, down to "Suffix" (its seventh), checked with the space
-    # bar; a click into its box, "_r" typed; "&Preview", then "&Rename Now!".
-    if [ -n "$renamer" ]; then
-        xdotool windowmove --sync "$renamer" 0 0 >/dev/null 2>&1 || true
-        xdotool windowactivate --sync "$renamer" >/dev/null 2>&1 || true
-        xdotool mousemove 52 11 click 1 >/dev/null
-        xdotool key --delay 30 Down Down Down Down Down Down space >/dev/null
-        xdotool mousemove 355 76 click 1 >/dev/null
-        xdotool type --delay 30 _r >/dev/null
-        "$probe" time root "$pid" 500 alt+p >/dev/null
-        echo "$name pause_rename $(pause "$renamer" "${renamer_spot[@]}" alt+r)" >>"$work/results"
-        echo "$name renamed $(find "$folder" -maxdepth 1 -name '*_r.*' | wc -l)" >>"$work/results"
-    fi
+    # on the action list's "Suffix", checked with the space bar; a click into its box, "_r"
+    # typed; "&Preview", then "&Rename Now!".
+    xdotool windowmove --sync "$renamer" 0 0 >/dev/null 2>&1 || true
+    xdotool windowactivate --sync "$renamer" >/dev/null 2>&1 || true
+    find_controls "$renamer" "$home" renamer
+    point_at "$renamer" suffix_action
+    xdotool click 1 >/dev/null
+    xdotool key --delay 30 space >/dev/null
+    point_at "$renamer" suffix_field
+    xdotool click 1 >/dev/null
+    xdotool type --delay 30 _r >/dev/null
+    "$probe" time root "$pid" 500 alt+p >/dev/null
+    pause pause_rename "$renamer" "${renamer_spot[@]}" alt+r
+    local renamed
+    renamed=$(find "$folder" -maxdepth 1 -name '*_r.*' | wc -l)
+    [ "$renamed" -eq "$count" ] || fail "$name: \"&Rename Now!\" renamed $renamed of $count files"
+    echo "$name renamed $renamed" >>"$work/results"
     echo "$name peak_main $((main_peak / 1024))" >>"$work/results"
     echo "$name peak_subfolders $((subfolders_peak / 1024))" >>"$work/results"
     echo "$name peak_relist $((relist_peak / 1024))" >>"$work/results"

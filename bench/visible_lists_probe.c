@@ -3,11 +3,13 @@
  * the DAMAGE extension, its processor time through /proc), types into it through the XTEST
  * extension, as a user at the keyboard would, and asks its windows to repaint a spot.
  *
- *   visible_lists_probe time WINDOW PID QUIET_MS KEY     (WINDOW: an id, or "root" for all)
- *       Presses KEY ("space", "alt+s", "ctrl+shift+Tab"), then waits until the program has not
- *       worked (kept the processor busy for 60 ms and more) for QUIET_MS; prints the seconds
- *       from the key to the end of its last work.
- *   visible_lists_probe pauses WINDOW PID QUIET_MS KEY X Y
+ *   visible_lists_probe time WINDOW PID QUIET_MS KEY [seen|changed SEEN X Y W H]
+ *                                                        (WINDOW: an id, or "root" for all)
+ *       Presses KEY ("space", "alt+s", "ctrl+shift+Tab"; "click" clicks the left button where the
+ *       pointer is), then waits until the program has not worked (kept the processor busy for
+ *       60 ms and more, or repainted the seen rectangle) for QUIET_MS; prints the seconds from
+ *       the key to the end of its last work.
+ *   visible_lists_probe pauses WINDOW PID QUIET_MS KEY X Y [seen|changed SEEN X Y W H]
  *       Presses KEY, then asks WINDOW (an id) over and over, one request at a time and at most
  *       one every 50 ms, to repaint the 8 x 8 pixels at X, Y (window coordinates; a spot the
  *       program never paints by itself) until the program has not worked for QUIET_MS. A request
@@ -21,10 +23,17 @@
  *       it ("2412+").
  *
  * KEY "-" presses nothing (the work was started by other means).
+ *
+ * With "seen", the step counts only when the program repainted the rectangle X, Y, W x H of the
+ * window SEEN (window coordinates; the list the step re-lists) after the key; with "changed", only
+ * when the rectangle shows something else once the work settled than before the key (the number
+ * of rows a re-list must change). A key or click that reached nothing, or a step that did not do
+ * what it was meant to, prints no figure, says so on standard error and exits 3.
  */
 #define _GNU_SOURCE
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <dirent.h>
@@ -69,9 +78,16 @@ static uint64_t cpu_ns(int pid)
     return sum;
 }
 
-/* Presses and releases a key combination such as "alt+s" or "shift+Tab". */
+/* Presses and releases a key combination such as "alt+s" or "shift+Tab", or the left button
+ * ("click"). */
 static void press(Display *dpy, const char *combo)
 {
+    if (!strcmp(combo, "click")) {
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+        XFlush(dpy);
+        return;
+    }
     char buf[128];
     snprintf(buf, sizeof buf, "%s", combo);
     KeyCode codes[8];
@@ -107,15 +123,41 @@ enum { SpotSize = 8 };
  * whole watch may take. */
 enum { NoAnswerMs = 2000, LongestRunMs = 600000 };
 
+static int overlaps(const XRectangle *r, int x, int y, int width, int height)
+{
+    return r->x < x + width && x < r->x + r->width && r->y < y + height && y < r->y + r->height;
+}
+
 static int touches(const XRectangle *r, Spot spot)
 {
-    return r->x < spot.x + SpotSize && spot.x < r->x + r->width && r->y < spot.y + SpotSize
-        && spot.y < r->y + r->height;
+    return overlaps(r, spot.x, spot.y, SpotSize, SpotSize);
+}
+
+/* The rectangle a step must be seen to repaint, watched through a damage object of its own. */
+typedef struct {
+    Damage damage; /* None: no rectangle to watch */
+    Window window;
+    int x, y, width, height;
+    int repainted; /* repainted since it was last cleared */
+} Seen;
+
+/* The pixels of the seen rectangle (NULL when they cannot be read); free with XDestroyImage. */
+static XImage *pixels(Display *dpy, const Seen *seen)
+{
+    return XGetImage(dpy, seen->window, seen->x, seen->y, (unsigned)seen->width, (unsigned)seen->height, AllPlanes,
+                     ZPixmap);
+}
+
+static int samePixels(const XImage *a, const XImage *b)
+{
+    if (!a || !b || a->bytes_per_line != b->bytes_per_line || a->height != b->height)
+        return 0;
+    return !memcmp(a->data, b->data, (size_t)a->bytes_per_line * (size_t)a->height);
 }
 
 /* Reads the events on their way; returns whether a repaint touched the spot (any repaint when
- * `spot` is NULL). */
-static int drain(Display *dpy, int damageEvent, const Spot *spot)
+ * `spot` is NULL). A repaint of the seen rectangle is noted there. */
+static int drain(Display *dpy, int damageEvent, const Spot *spot, Seen *seen)
 {
     int touched = 0;
     while (XPending(dpy)) {
@@ -124,8 +166,12 @@ static int drain(Display *dpy, int damageEvent, const Spot *spot)
         if (ev.type != damageEvent + XDamageNotify)
             continue;
         const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
-        if (!spot || touches(&d->area, *spot))
+        if (seen->damage != None && d->damage == seen->damage) {
+            if (overlaps(&d->area, seen->x, seen->y, seen->width, seen->height))
+                seen->repainted = 1;
+        } else if (!spot || touches(&d->area, *spot)) {
             touched = 1;
+        }
     }
     return touched;
 }
@@ -140,9 +186,14 @@ static void ask(Display *dpy, Window window, Spot spot)
 int main(int argc, char **argv)
 {
     const int ticking = argc > 1 && !strcmp(argv[1], "pauses");
-    if (argc < 6 || (strcmp(argv[1], "time") && !ticking) || (ticking && (argc < 8 || !strcmp(argv[2], "root")))) {
-        fprintf(stderr, "usage: %s time WINDOW PID QUIET_MS KEY\n"
-                        "       %s pauses WINDOW PID QUIET_MS KEY X Y\n",
+    /* The arguments before "seen SEEN X Y W H" or "changed SEEN X Y W H", when given. */
+    const int plain = ticking ? 8 : 6;
+    const int watching = argc == plain + 6 && (!strcmp(argv[plain], "seen") || !strcmp(argv[plain], "changed"));
+    const int mustChange = watching && !strcmp(argv[plain], "changed");
+    if (argc < 6 || (strcmp(argv[1], "time") && !ticking) || (ticking && (argc < 8 || !strcmp(argv[2], "root")))
+        || (argc != plain && !watching)) {
+        fprintf(stderr, "usage: %s time WINDOW PID QUIET_MS KEY [seen|changed SEEN X Y W H]\n"
+                        "       %s pauses WINDOW PID QUIET_MS KEY X Y [seen|changed SEEN X Y W H]\n",
                 argv[0], argv[0]);
         return 2;
     }
@@ -166,10 +217,19 @@ int main(int argc, char **argv)
     /* Every drawing on the window is reported with its rectangle, so that an answer to a request
      * can be told from a repaint elsewhere in the window. */
     Damage damage = XDamageCreate(dpy, window, ticking ? XDamageReportRawRectangles : XDamageReportNonEmpty);
+    Seen seen = {None, None, 0, 0, 0, 0, 0};
+    if (watching) {
+        seen.window = (Window)strtoul(argv[plain + 1], NULL, 0);
+        seen.damage = XDamageCreate(dpy, seen.window, XDamageReportRawRectangles);
+        seen.x = atoi(argv[plain + 2]);
+        seen.y = atoi(argv[plain + 3]);
+        seen.width = atoi(argv[plain + 4]);
+        seen.height = atoi(argv[plain + 5]);
+    }
     XSync(dpy, False);
     /* Repaints already on their way are not this run's. */
     for (double until = now_ms() + 30; now_ms() < until;) {
-        if (drain(dpy, damageEvent, NULL) && !ticking)
+        if (drain(dpy, damageEvent, NULL, &seen) && !ticking)
             XDamageSubtract(dpy, damage, None, None);
         poll(NULL, 0, 2);
     }
@@ -179,7 +239,7 @@ int main(int argc, char **argv)
         ask(dpy, window, spot);
         int answered = 0;
         for (double until = now_ms() + 2000; !answered && now_ms() < until; poll(NULL, 0, 2))
-            answered = drain(dpy, damageEvent, &spot);
+            answered = drain(dpy, damageEvent, &spot, &seen);
         if (!answered) {
             fprintf(stderr, "the spot %d,%d of window %s is not repainted on request (covered?)\n", spot.x,
                     spot.y, argv[2]);
@@ -189,6 +249,12 @@ int main(int argc, char **argv)
 
     /* VISIBLE_LISTS_VERBOSE=1: every pause over 50 ms on standard error, with its time. */
     const int verbose = getenv("VISIBLE_LISTS_VERBOSE") != NULL;
+    seen.repainted = 0;
+    XImage *before = mustChange ? pixels(dpy, &seen) : NULL;
+    if (mustChange && !before) {
+        fprintf(stderr, "the rectangle to watch cannot be read\n");
+        return 1;
+    }
     const double start = now_ms();
     if (strcmp(key, "-"))
         press(dpy, key);
@@ -206,8 +272,10 @@ int main(int argc, char **argv)
     int unanswered = 0; /* the longest is a request that got no answer */
     for (;;) {
         const double t = now_ms();
+        const int seenBefore = seen.repainted;
+        seen.repainted = 0;
         if (ticking) {
-            if (drain(dpy, damageEvent, &spot) && askedAt >= 0) {
+            if (drain(dpy, damageEvent, &spot, &seen) && askedAt >= 0) {
                 if (t - askedAt > longest) {
                     longest = t - askedAt;
                     unanswered = 0;
@@ -216,9 +284,14 @@ int main(int argc, char **argv)
                     fprintf(stderr, "pause of %.0f ms at %.3f s\n", t - askedAt, (askedAt - start) / 1e3);
                 askedAt = -1;
             }
-        } else if (drain(dpy, damageEvent, NULL)) {
+        } else if (drain(dpy, damageEvent, NULL, &seen)) {
             XDamageSubtract(dpy, damage, None, None);
         }
+        /* A repaint of the seen rectangle is the step's work too (a short one may keep the
+         * processor busy for less than a stretch). */
+        if (seen.repainted)
+            lastWork = t;
+        seen.repainted |= seenBefore;
         if (t - cpuAt >= 10) {
             const uint64_t cpu = cpu_ns(pid);
             const int busy = (double)(cpu - lastCpu) / 1e6 > (t - cpuAt) / 4;
@@ -256,6 +329,23 @@ int main(int argc, char **argv)
             nextAsk = t + 50;
         }
         poll(NULL, 0, 2);
+    }
+    if (watching && !seen.repainted) {
+        fprintf(stderr, "nothing happened: the rectangle %s,%s %sx%s of window %s was not repainted after %s\n",
+                argv[plain + 2], argv[plain + 3], argv[plain + 4], argv[plain + 5], argv[plain + 1], key);
+        return 3;
+    }
+    if (mustChange) {
+        XImage *after = pixels(dpy, &seen);
+        const int same = samePixels(before, after);
+        XDestroyImage(before);
+        if (after)
+            XDestroyImage(after);
+        if (same) {
+            fprintf(stderr, "nothing changed: the rectangle %s,%s %sx%s of window %s shows what it showed before %s\n",
+                    argv[plain + 2], argv[plain + 3], argv[plain + 4], argv[plain + 5], argv[plain + 1], key);
+            return 3;
+        }
     }
     if (ticking)
         printf("%.0f%s %.3f\n", longest, unanswered ? "+" : "", (lastWork - start) / 1e3);

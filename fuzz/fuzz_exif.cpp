@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QStringList lines;
     exif.ListInfo(lines);
     for (const QString &line : lines) {
-        if (chars::AsText(line) != line)
+        if (chars::LoneSurrogatesReplaced(line) != line)
             std::abort();
     }
     QString text;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     id3.parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     for (std::size_t f = 0; f < metadata::Id3FieldCount; ++f) {
         const QString text = id3.text(metadata::Id3Field(f));
-        if (chars::AsText(text) != text)
+        if (chars::LoneSurrogatesReplaced(text) != text)
             std::abort();
     }
     (void)id3.AttachedPictures().items();

@@ -214,7 +214,7 @@ bool leftOutOfNames(char16_t u)
 // Only tag text goes through this; what the user typed into a field is used as typed.
 QString tagTextForName(const QString &tagText)
 {
-    QString s = chars::AsText(tagText);
+    QString s = chars::LoneSurrogatesReplaced(tagText);
     s.removeIf([](QChar c) { return leftOutOfNames(c.unicode()); });
     return s;
 }

@@ -52,7 +52,7 @@ QString decodeUtf16WithMarks(const QByteArray &bytes)
         out.append(QChar(char16_t(littleEndian ? a | (b << 8) : (a << 8) | b)));
         pos += 2;
     }
-    return chars::AsText(std::move(out));
+    return chars::LoneSurrogatesReplaced(std::move(out));
 }
 
 QString decodeUtf16BigEndian(const QByteArray &bytes)
@@ -61,7 +61,7 @@ QString decodeUtf16BigEndian(const QByteArray &bytes)
     out.reserve(bytes.size() / 2);
     for (qsizetype pos = 0; pos + 1 < bytes.size(); pos += 2)
         out.append(QChar(char16_t((byteAt(bytes, pos) << 8) | byteAt(bytes, pos + 1))));
-    return chars::AsText(std::move(out));
+    return chars::LoneSurrogatesReplaced(std::move(out));
 }
 
 bool hasEncodingByte(const QByteArray &content, int revision)

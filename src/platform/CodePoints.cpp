@@ -126,7 +126,7 @@ std::u32string ToChars(QStringView text)
     return out;
 }
 
-QString AsText(QString text)
+QString LoneSurrogatesReplaced(QString text)
 {
     const qsizetype n = text.size();
     QChar *units = nullptr; // detached only when something is replaced

@@ -43,10 +43,10 @@ QString FromChar(char32_t c);
  *  fewer). */
 qsizetype UnitsOf(QStringView text, int count);
 
-/** Text read from a file's contents as text: every surrogate that is not half of a pair becomes
- *  U+FFFD, as a decoder does with an invalid character. A lone surrogate in a name stands for a
- *  byte that is not UTF-8 (see PathCodec.h); text from outside never does, so it can neither
- *  bring such a byte into a name nor reach the disk other than it was previewed. */
-QString AsText(QString text);
+/** `text` with every surrogate that is not half of a pair replaced by U+FFFD, as a decoder does
+ *  with an invalid character: for text read from a file's contents. A lone surrogate in a name
+ *  stands for a byte that is not UTF-8 (see PathCodec.h); text from outside never does, so it can
+ *  neither bring such a byte into a name nor reach the disk other than it was previewed. */
+QString LoneSurrogatesReplaced(QString text);
 
 } // namespace chars

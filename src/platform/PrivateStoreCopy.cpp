@@ -17,10 +17,10 @@ std::unique_ptr<QTemporaryDir> makePrivateFolder(const QString &storeFile)
     QString name = fso::ItemName(storeFile);
     if (name.isEmpty() || pathcodec::hasRawBytes(name))
         name = QStringLiteral("store");
-    // The temporary folder as the toolkit names it: empty (not "/") when $TMPDIR names no
-    // folder, and then not used.
+    // The temporary folder as the toolkit names it: empty when $TMPDIR names no folder, and then
+    // not used; nor is the top of the file system ($TMPDIR "/"), where root could make the copy.
     const QString temporary = QDir::tempPath();
-    if (!temporary.isEmpty() && QFileInfo(temporary).isDir()) {
+    if (!temporary.isEmpty() && temporary != QLatin1String("/") && QFileInfo(temporary).isDir()) {
         auto folder = std::make_unique<QTemporaryDir>(temporary + QStringLiteral("/vexlo-private-") + name
                                                       + QStringLiteral("-XXXXXX"));
         if (folder->isValid())

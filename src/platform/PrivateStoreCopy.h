@@ -10,7 +10,7 @@
 namespace storecopy {
 
 /** A new private folder for a copy of the store file `storeFile`: in the temporary folder
- *  when that is a folder, else beside `storeFile` when its folder is there (a folder is never
+ *  when that is a folder other than "/", else beside `storeFile` when its folder is there (a folder is never
  *  made for it). Its name says what it is ("vexlo-private-…" in the temporary folder,
  *  ".<file>.vexlo-private-…" beside the file), so a folder a killed run left behind is plainly
  *  one that may be deleted. Null when none could be made. The folder goes with the object. */

@@ -52,11 +52,12 @@ private:
 };
 
 // A text still to walk from `at` on: the path, or the target of a link met in it. Up to
-// `alone` its parts are looked up one at a time: a run of them that could not be walked at once.
+// `oneAtATimeUntil` its parts are looked up one at a time: a run of them that could not be walked
+// at once.
 struct Pending {
     QByteArray text;
     qsizetype at = 0;
-    qsizetype alone = 0;
+    qsizetype oneAtATimeUntil = 0;
 };
 
 // Whether anything ("/" included) follows the part just taken: the item it names must then be a
@@ -112,7 +113,7 @@ bool walkAtOnce(Pending &p, Folder &folder, QByteArray &real)
     // One part alone gains nothing.
     if (!g_openat2.load(std::memory_order_relaxed) || p.text.indexOf('/', p.at) < 0 || end <= p.at
         || p.text.indexOf('/', p.at) >= end) {
-        p.alone = std::max(p.alone, end);
+        p.oneAtATimeUntil = std::max(p.oneAtATimeUntil, end);
         return false;
     }
     const QByteArray run = p.text.mid(p.at, end - p.at);
@@ -123,7 +124,7 @@ bool walkAtOnce(Pending &p, Folder &folder, QByteArray &real)
     if (fd < 0) {
         if (errno == ENOSYS)
             g_openat2.store(false, std::memory_order_relaxed);
-        p.alone = end;
+        p.oneAtATimeUntil = end;
         return false;
     }
     // No link on the way: each ".." is the folder above, as the text says.
@@ -135,7 +136,7 @@ bool walkAtOnce(Pending &p, Folder &folder, QByteArray &real)
         if (partEnd > at && !extend(walked, QByteArrayView(run).sliced(at, partEnd - at))) {
             ::close(fd);
             // Too long on the way: looked up one at a time, the walk stops where realpath stops.
-            p.alone = end;
+            p.oneAtATimeUntil = end;
             return false;
         }
         at = partEnd + 1;
@@ -170,7 +171,7 @@ bool RealPath(const QByteArray &path, QByteArray &resolved)
             continue;
         }
         // Most parts are folders, not links: as many as fit in a path are walked in one call.
-        if (top.at >= top.alone && walkAtOnce(top, folder, real))
+        if (top.at >= top.oneAtATimeUntil && walkAtOnce(top, folder, real))
             continue;
         qsizetype end = top.text.indexOf('/', top.at);
         if (end < 0)
@@ -206,7 +207,7 @@ bool RealPath(const QByteArray &path, QByteArray &resolved)
                     return fail(ENOENT);
                 target.truncate(n);
                 // The parts after the link may be walked at once again.
-                top.alone = top.at;
+                top.oneAtATimeUntil = top.at;
                 if (target.startsWith('/')) {
                     if (!folder.take(Folder::openRoot()))
                         return false;

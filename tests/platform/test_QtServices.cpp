@@ -5,6 +5,7 @@
 #include "QtOpenablePath.h"
 #include "TextFile.h"
 #include "QtServices.h"
+#include "TestFiles.h"
 #include "TestInChild.h"
 #include "WithoutPermissionOverride.h"
 #include "TitleWidth.h"
@@ -281,6 +282,7 @@ TEST(QtDialogs, ADialogNeverOpensItsStoreWithoutAPrivateCopy)
         env.insert(QStringLiteral("DIALOG_STORE_HOME"), home);
         env.insert(QStringLiteral("DIALOG_STORE_REASON"), QLatin1String(c.reason));
         env.insert(QStringLiteral("TMPDIR"), c.temporaryFolder ? tmp.filePath("temporary") : tmp.filePath("missing"));
+        env.insert(QString::fromLatin1(testfiles::TemporaryFolderAsGiven), QStringLiteral("1"));
         ASSERT_TRUE(QDir().mkpath(tmp.filePath("temporary")));
         if (!c.fifo) {
             // No copy beside the file either: the child may not write the folder.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -108,6 +109,47 @@ bool removeTree(const QString &path)
         return errno == ENOENT;
     emptyFolder(folder);
     return ::rmdir(bytes.constData()) == 0;
+}
+
+namespace {
+
+// Whether temporary folders may be made in `folder`: a folder other than "/" that the process
+// may write into and search.
+bool usableTemporaryFolder(const QString &folder)
+{
+    const QString real = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(real);
+    return !real.isEmpty() && real != QLatin1String("/") && ::stat(native.constData(), &info) == 0
+           && S_ISDIR(info.st_mode) && ::access(native.constData(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
+void settleTemporaryFolder()
+{
+    if (qEnvironmentVariableIsSet(TemporaryFolderAsGiven) || usableTemporaryFolder(QDir::tempPath()))
+        return;
+    // The build folder as CTest gives it, else the folder above the test program's own.
+    QString build = qEnvironmentVariable("MORVANE_BINARY_DIR");
+    if (build.isEmpty()) {
+        const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+        build = program.isEmpty() ? QString() : QFileInfo(program).absolutePath() + QStringLiteral("/..");
+    }
+    QStringList candidates{QStringLiteral("/tmp")};
+    if (!build.isEmpty() && QFileInfo(build).isAbsolute())
+        candidates.append(build + QStringLiteral("/test-tmp"));
+    for (const QString &candidate : candidates) {
+        if (candidate != QLatin1String("/tmp"))
+            QDir().mkpath(candidate);
+        if (usableTemporaryFolder(candidate)) {
+            qputenv("TMPDIR", QFile::encodeName(QDir(candidate).canonicalPath()));
+            return;
+        }
+    }
+    std::fprintf(stderr, "No folder for temporary files: $TMPDIR names none, and neither \"%s\" can be used.\n",
+                 qPrintable(candidates.join(QStringLiteral("\" nor \""))));
+    std::exit(2);
 }
 
 QString artifactFolder()

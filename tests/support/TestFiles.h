@@ -30,6 +30,18 @@ bool removeTree(const QString &path);
  *  than a path can name; with `file`, an empty file "f" at the bottom. Fails the test on error. */
 void makeFolderChain(const QByteArray &folder, const QByteArray &name, int levels, bool file);
 
+/** The variable that keeps $TMPDIR as it was given to a test program that a test starts with a
+ *  temporary folder that cannot be used on purpose (see settleTemporaryFolder()). */
+inline constexpr char TemporaryFolderAsGiven[] = "MORVANE_TEST_TMPDIR_AS_GIVEN";
+
+/** Makes sure every temporary folder of the test program lands in a real folder. The toolkit's
+ *  temporary path is empty when $TMPDIR names no folder (or names none and "/tmp" is missing),
+ *  and a temporary folder made from it would land at the top of the file system. When that path
+ *  is not a folder one may write into, or is "/" itself, $TMPDIR is set to "/tmp" or else to
+ *  "test-tmp" in the build folder; with neither, the program stops. Left alone when
+ *  TemporaryFolderAsGiven is set. */
+void settleTemporaryFolder();
+
 /** A temporary folder that is removed with everything in it, names that are not UTF-8 included
  *  (QTemporaryDir leaves such names, and so their folders, behind). */
 class TempDir : public QTemporaryDir {
