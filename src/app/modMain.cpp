@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "ListViewEditable.h"
 #include "MessageService.h"
+#include "OnTopLending.h"
 #include "PathCodec.h"
 #include "ProgramTitle.h"
 #include "RenListManInstance.h"

@@ -1,7 +1,7 @@
 #include "frmPref.h"
 
 #include "AppState.h"
-#include "WindowHelpers.h"
+#include "OnTopLending.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "ListViewEditable.h"
 #include "ListViewFileList.h"
+#include "OnTopLending.h"
 #include "WindowHelpers.h"
 #include "frmMain.h"
 #include "frmRenamer.h"

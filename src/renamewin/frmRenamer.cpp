@@ -11,6 +11,7 @@
 #include "MediaMetadataSource.h"
 #include "MessageService.h"
 #include "Dialogs.h"
+#include "OnTopLending.h"
 #include "Preview.h"
 #include "PreviewGridSource.h"
 #include "RandomSource.h"

@@ -1,5 +1,6 @@
 #include "ReplaceListDialogs.h"
 
+#include "OnTopLending.h"
 #include "TokenPickers.h"
 #include "WindowHelpers.h"
 #include "frmExtReplace.h"

@@ -1,6 +1,7 @@
 #include "RenListManInstance.h"
 
 #include "frmRenListMan.h"
+#include "OnTopLending.h"
 #include "WindowHelpers.h"
 #include "frmRenamer.h"
 
