@@ -2,7 +2,9 @@
 
 #include "TitleWidth.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -10,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace common {
 
@@ -43,14 +46,6 @@ bool ownOnTop(const QWidget *w)
     return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !w->property(kLentOnTopProperty).toBool();
 }
 
-bool anotherKeptOnTop(const QWidget *except)
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != except && isFramedWindow(top) && top->isVisible() && ownOnTop(top))
-            return true;
-    return false;
-}
-
 // Changes the on-top hint without taking the window off the screen: the window system is told
 // directly, the widget only records it.
 void setOnTopHint(QWidget *w, bool onTop)
@@ -71,30 +66,130 @@ void returnLentOnTop(QWidget *w)
     setOnTopHint(w, false);
 }
 
-// True when `w` was opened from `from`: `from` is its parent window or the window the window
-// system keeps it above, directly or through other such windows (a message box, a picker).
-bool openedFrom(const QWidget *w, const QWidget *from)
+// The window `w` was opened from: its parent window, or else the window the window system keeps
+// it above; null for neither.
+QWidget *openerOf(const QWidget *w)
 {
+    if (QWidget *parent = w->parentWidget())
+        return parent->window();
+    const QWindow *handle = w->windowHandle();
+    const QWindow *owner = handle ? handle->transientParent() : nullptr;
+    if (owner)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == owner)
+                return top;
+    return nullptr;
+}
+
+// How many steps `w` lies from `from` when it was opened from it: `from` is its parent window or
+// the window the window system keeps it above, directly (1) or through other such windows (a
+// message box over a picker); 0 when it was not opened from it.
+int openedFromSteps(const QWidget *w, const QWidget *from)
+{
+    if (!from)
+        return 0;
     const QWindow *fromHandle = from->windowHandle();
     for (int depth = 0; w && depth < 16; ++depth) {
         const QWidget *parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
         if (parent == from)
-            return true;
+            return depth + 1;
         const QWindow *handle = w->windowHandle();
         const QWindow *owner = handle ? handle->transientParent() : nullptr;
         if (owner && fromHandle && owner == fromHandle)
-            return true;
-        if (!parent && owner) {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (top->windowHandle() == owner) {
-                    parent = top;
-                    break;
-                }
-            }
-        }
-        w = parent;
+            return depth + 1;
+        w = openerOf(w);
     }
+    return 0;
+}
+
+// True when `w` was opened from `from` (a message box, a picker).
+bool openedFrom(const QWidget *w, const QWidget *from)
+{
+    return openedFromSteps(w, from) > 0;
+}
+
+// True while the window is on the screen above the program's ordinary windows: by its own "On
+// Top", a picker's, or by a lent state.
+bool keptAbove(const QWidget *w)
+{
+    return isFramedWindow(w) && w->isVisible() && !w->isMinimized() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// True when a window of the program other than `window` is kept on top by its own choice. The
+// windows opened from `window` do not count: a picker stays above its field's window, which need
+// not come above it.
+bool anotherKeptOnTop(const QWidget *window)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && isFramedWindow(top) && top->isVisible() && ownOnTop(top) && !openedFrom(top, window))
+            return true;
     return false;
+}
+
+// A display without stacking (the offscreen one of unattended runs) has nothing to raise.
+bool windowsStack()
+{
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+// Raises the windows opened from `window` that are kept on top (a picker, a message box lent the
+// state), nearest first: they stay in front of it.
+void raiseWhatItOpened(const QWidget *window)
+{
+    QList<std::pair<int, QWidget *>> opened;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && isFramedWindow(top) && top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            if (const int steps = openedFromSteps(top, window))
+                opened.append({steps, top});
+    std::stable_sort(opened.begin(), opened.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[steps, top] : opened)
+        top->raise();
+}
+
+// True when the pointer lies on the window where no other window of the program kept on top lies
+// (but the windows it was opened from, which it stays above, and those opened from it): the window
+// was clicked where the user sees it, and the window manager has raised it as far as its state
+// lets it.
+bool pointedAt(const QWidget *window)
+{
+    const QPoint pointer = QCursor::pos();
+    if (!window->frameGeometry().contains(pointer))
+        return false;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && keptAbove(top) && !openedFrom(top, window) && !openedFrom(window, top)
+            && top->frameGeometry().contains(pointer))
+            return false;
+    return true;
+}
+
+// The window that got the keyboard other than by a click where the user sees it (restored or
+// activated from a task bar, a message box given the keyboard for a click on the window it blocks,
+// the window the keyboard comes back to when a box is answered) comes in front of every window
+// of the program kept on top, so that the keys go to a window the user sees. The windows it was
+// opened from come in front with it, just under it: a window manager keeps a message box or a
+// picker with the window it was opened from, and raises it no higher than that window's band.
+// The windows opened from it that are kept on top (a picker) stay in front of it. A window
+// clicked where it shows stays where the window manager put it: a window kept on top that covers
+// another part of it stays above it.
+void bringKeyboardWindowInFront(QWidget *active)
+{
+    if (!active || !isFramedWindow(active) || !windowsStack() || pointedAt(active))
+        return;
+    QList<QWidget *> openers{active};
+    for (QWidget *w = openerOf(active); w && openers.size() < 16 && !openers.contains(w); w = openerOf(w))
+        openers.prepend(w);
+    bool covered = false;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        covered = covered || (!openers.contains(top) && keptAbove(top) && !openedFrom(top, active));
+    if (!covered)
+        return;
+    for (QWidget *w : openers) {
+        if (!isFramedWindow(w) || !w->isVisible())
+            continue;
+        LendOnTopIfNeeded(w);
+        w->raise();
+    }
+    raiseWhatItOpened(active);
 }
 
 // True when the keyboard is in `window` or in a window opened from it.
@@ -124,6 +219,7 @@ void returnLentOnTopOfWindowsLeft()
     // it comes in front of the "On Top" window again, so that the user sees what the keys act on.
     if (active && active->isModal())
         LendOnTopIfNeeded(active);
+    bringKeyboardWindowInFront(active);
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (!top->property(kLentOnTopProperty).toBool())
             continue;
@@ -166,13 +262,47 @@ void keepTitleReadable(QWidget *w)
     }
 }
 
-class OnTopLender : public QObject {
+// The start of an X focus event as the display sends it (the core protocol's FocusIn): what the
+// native event filter reads of it.
+struct X11FocusEvent {
+    quint8 responseType;
+    quint8 detail;
+    quint16 sequence;
+    quint32 window;
+    quint8 mode;
+};
+constexpr quint8 kX11FocusIn = 9;
+constexpr quint8 kX11NotifyInferior = 2;
+constexpr quint8 kX11NotifyPointer = 5;  // and above: the pointer's window, the root, none
+constexpr quint8 kX11NotifyNormal = 0;   // neither a grab's start nor its end
+
+class OnTopLender : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit OnTopLender(QObject *parent) : QObject(parent)
     {
         m_afterHiding.setSingleShot(true);
         m_afterHiding.setInterval(kFocusAfterHidingMs);
         connect(&m_afterHiding, &QTimer::timeout, this, [] { returnLentOnTopOfWindowsLeft(); });
+    }
+
+    /** The window manager handing the keyboard to a window of the program. A window blocked by a
+     *  modal one (clicked, say) hands it on to the modal window at once, which stays the active
+     *  window throughout: only the display tells that the keyboard came to it again. */
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const X11FocusEvent *>(message);
+        if ((event->responseType & 0x7f) != kX11FocusIn || event->mode != kX11NotifyNormal
+            || event->detail == kX11NotifyInferior || event->detail >= kX11NotifyPointer)
+            return false;
+        // Once the program has handled the event (and handed the keyboard on).
+        QTimer::singleShot(0, this, [] {
+            QWidget *active = QApplication::activeWindow();
+            if (!keyboardGivenByAnOutdatedRequest(active))
+                bringKeyboardWindowInFront(active);
+        });
+        return false;
     }
 
 protected:
@@ -358,6 +488,7 @@ void KeepOpenedWindowsAboveOnTop()
     if (!lender && QCoreApplication::instance()) {
         lender = new OnTopLender(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(lender);
+        QCoreApplication::instance()->installNativeEventFilter(lender);
     }
 }
 
@@ -378,6 +509,10 @@ void LendOnTopIfNeeded(QWidget *window)
     if (keyboardIn(window, QApplication::activeWindow()))
         window->setProperty(kLentWasActiveProperty, true);
     setOnTopHint(window, true);
+    // The window manager puts a window that comes into the band kept on top in front of that band,
+    // over the windows it opened there (a picker): they come in front of it again.
+    if (window->isVisible() && windowsStack())
+        raiseWhatItOpened(window);
 }
 
 } // namespace common

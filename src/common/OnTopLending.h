@@ -22,6 +22,11 @@ int SetWindowTopMost(QWidget *window, bool onTop);
  *  window or in a window opened from it, leaves them for another program's window or a window of
  *  the program that was neither opened from it nor lent the state itself (the "On Top" window,
  *  say).
+ *  Whenever a window of the program gets the keyboard other than by a click where it shows
+ *  (restored or activated from a task bar, a message box given the keyboard for a click on the
+ *  window it blocks, the window a box answered hands the keyboard back to), it comes in front of
+ *  every window of the program kept on top, lent the state as needed, with the windows it was
+ *  opened from just under it and the pickers it opened still in front of it.
  *  A window narrower than its title with the frame's buttons is widened as it comes up. */
 void KeepOpenedWindowsAboveOnTop();
 /** Makes `window` a window the window manager keeps above the window of `owner` (its transient),
