@@ -162,6 +162,29 @@ bool pointedAt(const QWidget *window)
     return true;
 }
 
+// True when the keyboard is in `window` or in a window opened from it.
+bool keyboardIn(const QWidget *window, const QWidget *active)
+{
+    return active && (active == window || openedFrom(active, window));
+}
+
+// Lends the window the on-top state (a window kept on top already keeps its own).
+void lendOnTop(QWidget *window)
+{
+    if (!isFramedWindow(window) || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    window->setProperty(kLentOnTopProperty, true);
+    // A window lent the state while the keyboard is in it already, or in a window opened from it
+    // (a message box over a window restored), is left by the next change.
+    if (keyboardIn(window, QApplication::activeWindow()))
+        window->setProperty(kLentWasActiveProperty, true);
+    setOnTopHint(window, true);
+    // The window manager puts a window that comes into the band kept on top in front of that band,
+    // over the windows it opened there (a picker): they come in front of it again.
+    if (window->isVisible() && windowsStack())
+        raiseWhatItOpened(window);
+}
+
 // The window that got the keyboard other than by a click where the user sees it (restored or
 // activated from a task bar, a message box given the keyboard for a click on the window it blocks,
 // the window the keyboard comes back to when a box is answered) comes in front of every window
@@ -186,16 +209,10 @@ void bringKeyboardWindowInFront(QWidget *active)
     for (QWidget *w : openers) {
         if (!isFramedWindow(w) || !w->isVisible())
             continue;
-        LendOnTopIfNeeded(w);
+        lendOnTop(w);
         w->raise();
     }
     raiseWhatItOpened(active);
-}
-
-// True when the keyboard is in `window` or in a window opened from it.
-bool keyboardIn(const QWidget *window, const QWidget *active)
-{
-    return active && (active == window || openedFrom(active, window));
 }
 
 bool keyboardGivenByAnOutdatedRequest(QWidget *active);
@@ -501,18 +518,8 @@ void LendOnTopIfNeeded(QWidget *window)
 {
     if (!isFramedWindow(window) || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         return;
-    if (!anotherKeptOnTop(window))
-        return;
-    window->setProperty(kLentOnTopProperty, true);
-    // A window lent the state while the keyboard is in it already, or in a window opened from it
-    // (a message box over a window restored), is left by the next change.
-    if (keyboardIn(window, QApplication::activeWindow()))
-        window->setProperty(kLentWasActiveProperty, true);
-    setOnTopHint(window, true);
-    // The window manager puts a window that comes into the band kept on top in front of that band,
-    // over the windows it opened there (a picker): they come in front of it again.
-    if (window->isVisible() && windowsStack())
-        raiseWhatItOpened(window);
+    if (anotherKeptOnTop(window))
+        lendOnTop(window);
 }
 
 } // namespace common

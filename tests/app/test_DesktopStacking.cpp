@@ -83,6 +83,21 @@ protected:
             << session.activeTitle().toStdString();
     }
 
+    /** A click on the first action of the rename window, down to "Suffix", Tab past "Move Up"
+     *  and "Move Down" to its field, whose list opens with Alt+Down; "$current_date$" is chosen:
+     *  its picker opens. Returns the picker. */
+    QString openDatePicker(const QString &renamer, const RenamerPlaces &places)
+    {
+        click(renamer, {places.actions.center().x(), places.actions.top() + 6});
+        QStringList keys(6, QStringLiteral("Down"));
+        keys << QStringLiteral("Tab") << QStringLiteral("Tab") << QStringLiteral("Tab") << QStringLiteral("alt+Down")
+             << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Return");
+        key(keys);
+        const QString picker = session.window(QStringLiteral("Select Date Format"));
+        EXPECT_TRUE(waitUntil([&] { return higher(picker, renamer); }, limit)) << stackText();
+        return picker;
+    }
+
     void quit()
     {
         QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
@@ -95,62 +110,87 @@ protected:
 
 } // namespace
 
-// A message box over a window brought in front of a window kept On Top, the user elsewhere
-// meanwhile, then clicking the window the box blocks: the box gets the keyboard in front of every
-// window of the program, and once it is answered blind with Enter, the window it was opened from
-// has the keyboard in front of the window kept On Top too.
+// A message box over a window brought in front of a window kept on top; the user clicks a window
+// the box blocks: the box gets the keyboard in front of every window of the program, and once it
+// is answered blind with Enter, the window it was opened from has the keyboard in front of the
+// window clicked (a picker it opened still in front of it).
 TEST_F(DesktopStacking, ABoxGivenTheKeyboardForAClickOnTheWindowItBlocksComesInFront)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xmessage")).isEmpty())
         GTEST_SKIP() << "xmessage (x11-utils) is missing";
+    enum class Path { RenameNowLeft, RenameNow, RenameNowOverPicker, HelpContents };
     struct Case {
         const char *name;
         const char *topMostWindow;
-        bool boxOverRenamer;  // else over the main window
+        Path path;
     };
     const Case cases[] = {
         // "Rename", then "Rename Now!" before a preview: "Please Preview first,then Execute". The
         // rename window is minimised and restored from a task bar, the user clicks another
         // program's window, then the main window's title bar.
-        {"main window on top, the box of Rename Now!", "1", true},
+        {"main window on top, the box of Rename Now!, the user elsewhere meanwhile", "1", Path::RenameNowLeft},
+        // The same, the main window's title bar clicked while the box has the keyboard.
+        {"main window on top, the box of Rename Now!", "1", Path::RenameNow},
+        // The date picker open over the rename window, "Rename Now!" there; the picker's title bar
+        // clicked while the box has the keyboard.
+        {"a picker open, the box of Rename Now!", "0", Path::RenameNowOverPicker},
         // "File Selection" brings the main window in front of the rename window; "Help Contents"
         // finds no help file: a box over the main window says so. The user clicks the rename
         // window where it shows beside the main window.
-        {"rename window on top, the box of Help Contents", "7", false},
+        {"rename window on top, the box of Help Contents", "7", Path::HelpContents},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         start(c.topMostWindow);
         const QString main = session.window(mainTitle);
-        QString box, opener, blocked;
+        QString box, opener, clicked, picker;
         QProcess other;
-        if (c.boxOverRenamer) {
+        const auto clickTitleBar = [&](const QString &window) {
+            const QRect frame = session.frameRect(window);
+            ASSERT_FALSE(frame.isEmpty());
+            // Past the main window's icon, where the rename window leaves it free.
+            const QPoint titleBar(frame.left() + (window == main ? 60 : 30), frame.top() + 8);
+            if (window == main)
+                ASSERT_FALSE(session.frameRect(session.window(renamerTitle)).contains(titleBar));
+            session.tool({QStringLiteral("mousemove"), QString::number(titleBar.x()), QString::number(titleBar.y()),
+                          QStringLiteral("click"), QStringLiteral("1")});
+            clicked = window;
+        };
+        if (c.path != Path::HelpContents) {
             openRenamer();
             const QString renamer = session.window(renamerTitle);
+            const RenamerPlaces places = layOutRenamer(session.clientRect(renamer).size(), home());
+            if (c.path == Path::RenameNowOverPicker) {
+                picker = openDatePicker(renamer, places);
+                ASSERT_FALSE(picker.isEmpty());
+                // A click on the status line gives the rename window the keyboard.
+                click(renamer, places.status.center());
+                ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == renamer; }, limit))
+                    << session.activeTitle().toStdString();
+            }
             key({QStringLiteral("alt+r")});
             ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == QStringLiteral("Renamer"); }, limit))
                 << session.activeTitle().toStdString();
             box = session.activeWindow();
-            session.tool({QStringLiteral("windowminimize"), renamer});
-            ASSERT_TRUE(waitUntil([&] { return session.minimized(renamer); }, limit));
-            activateFromTaskBar(renamer);
-            ASSERT_TRUE(waitUntil([&] { return !session.minimized(renamer) && session.activeWindow() == box; }, limit))
-                << session.activeTitle().toStdString();
-            clickAnotherProgram(other);
+            ASSERT_TRUE(waitUntil([&] { return higher(box, main); }, limit)) << stackText();
+            if (c.path == Path::RenameNowLeft) {
+                session.tool({QStringLiteral("windowminimize"), renamer});
+                ASSERT_TRUE(waitUntil([&] { return session.minimized(renamer); }, limit));
+                activateFromTaskBar(renamer);
+                ASSERT_TRUE(waitUntil([&] { return !session.minimized(renamer) && session.activeWindow() == box; }, limit))
+                    << session.activeTitle().toStdString();
+                clickAnotherProgram(other);
+                if (HasFatalFailure())
+                    return;
+                // Left, both are ordinary windows again, which the other program's window comes over.
+                ASSERT_TRUE(waitUntil([&] {
+                    return !session.keptAbove(renamer) && !session.keptAbove(box) && higher(session.window(otherTitle), box);
+                }, limit)) << stackText();
+            }
+            clickTitleBar(picker.isEmpty() ? main : picker);
             if (HasFatalFailure())
                 return;
-            // Left, both are ordinary windows again, which the other program's window comes over.
-            ASSERT_TRUE(waitUntil([&] {
-                return !session.keptAbove(renamer) && !session.keptAbove(box) && higher(session.window(otherTitle), box);
-            }, limit)) << stackText();
-            const QRect mainFrame = session.frameRect(main);
-            ASSERT_FALSE(mainFrame.isEmpty());
-            const QPoint titleBar(mainFrame.left() + 60, mainFrame.top() + 8);
-            ASSERT_FALSE(session.frameRect(renamer).contains(titleBar));
-            session.tool({QStringLiteral("mousemove"), QString::number(titleBar.x()), QString::number(titleBar.y()),
-                          QStringLiteral("click"), QStringLiteral("1")});
             opener = renamer;
-            blocked = main;
         } else {
             ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
                 << session.activeTitle().toStdString();
@@ -175,22 +215,23 @@ TEST_F(DesktopStacking, ABoxGivenTheKeyboardForAClickOnTheWindowItBlocksComesInF
             session.tool({QStringLiteral("mousemove"), QString::number(mainFrame.right() + 30),
                           QString::number(beside.center().y()), QStringLiteral("click"), QStringLiteral("1")});
             opener = main;
-            blocked = renamer;
+            clicked = renamer;
         }
         // The box has the keyboard, in front of every window of the program: of the window the
         // user clicked and of the windows kept on top.
         const auto boxInFront = [&] {
             return session.activeWindow() == box && session.focusTitle() == session.tool({QStringLiteral("getwindowname"), box})
-                && higher(box, main) && higher(box, session.window(renamerTitle));
+                && higher(box, main) && higher(box, session.window(renamerTitle)) && higher(box, clicked);
         };
         EXPECT_TRUE(waitUntil(boxInFront, limit)) << session.activeTitle().toStdString() << "; " << stackText();
 
         // Enter typed blind answers it: the keyboard goes back to the window it was opened from,
-        // in front of the window the user clicked.
+        // in front of the window the user clicked, or under it when that is a picker it opened.
         key({QStringLiteral("Return")});
         ASSERT_TRUE(waitUntil([&] { return !session.stackingIds().contains(box); }, limit)) << "the box stays";
         const auto openerInFront = [&] {
-            return session.activeWindow() == opener && higher(opener, blocked);
+            return session.activeWindow() == opener && higher(opener, main == opener ? session.window(renamerTitle) : main)
+                && (picker.isEmpty() ? higher(opener, clicked) : higher(picker, opener));
         };
         EXPECT_TRUE(waitUntil(openerInFront, limit)) << session.activeTitle().toStdString() << "; " << stackText();
         other.kill();
@@ -243,7 +284,6 @@ TEST_F(DesktopStacking, APickerStaysInFrontOfItsFieldsWindowMinimisedAndRestored
         const char *topMostWindow;
     };
     const Case cases[] = {{"nothing on top", "0"}, {"main window on top", "1"}};
-    const QString pickerTitle = QStringLiteral("Select Date Format");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         start(c.topMostWindow);
@@ -251,16 +291,8 @@ TEST_F(DesktopStacking, APickerStaysInFrontOfItsFieldsWindowMinimisedAndRestored
         const QString main = session.window(mainTitle);
         const QString renamer = session.window(renamerTitle);
         const RenamerPlaces places = layOutRenamer(session.clientRect(renamer).size(), home());
-        // A click on the first action, down to "Suffix", Tab past "Move Up" and "Move Down" to its
-        // field, whose list opens with Alt+Down; "$current_date$" is chosen.
-        click(renamer, {places.actions.center().x(), places.actions.top() + 6});
-        QStringList keys(6, QStringLiteral("Down"));
-        keys << QStringLiteral("Tab") << QStringLiteral("Tab") << QStringLiteral("Tab") << QStringLiteral("alt+Down")
-             << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Return");
-        key(keys);
-        const QString picker = session.window(pickerTitle);
+        const QString picker = openDatePicker(renamer, places);
         ASSERT_FALSE(picker.isEmpty());
-        ASSERT_TRUE(waitUntil([&] { return higher(picker, renamer); }, limit)) << stackText();
 
         session.tool({QStringLiteral("windowminimize"), renamer});
         ASSERT_TRUE(waitUntil([&] { return session.minimized(renamer); }, limit));
