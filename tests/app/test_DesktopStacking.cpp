@@ -6,6 +6,7 @@
 #include "DesktopFixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace startuptest;
@@ -163,16 +164,30 @@ TEST_F(DesktopStacking, ABoxGivenTheKeyboardForAClickOnTheWindowItBlocksComesInF
             if (c.path == Path::RenameNowOverPicker) {
                 picker = openDatePicker(renamer, places);
                 ASSERT_FALSE(picker.isEmpty());
-                // A click on the status line gives the rename window the keyboard.
+                // A click on the status line gives the rename window the keyboard; the pointer
+                // then rests a little below the middle of the window, where the box comes up
+                // below the picker.
                 click(renamer, places.status.center());
                 ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == renamer; }, limit))
                     << session.activeTitle().toStdString();
+                const QPoint middle = session.frameRect(renamer).center() + QPoint(0, 15);
+                session.tool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y())});
             }
             key({QStringLiteral("alt+r")});
             ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == QStringLiteral("Renamer"); }, limit))
                 << session.activeTitle().toStdString();
             box = session.activeWindow();
             ASSERT_TRUE(waitUntil([&] { return higher(box, main); }, limit)) << stackText();
+            if (!picker.isEmpty()) {
+                // The box came up where the pointer rests, beside the picker: no click, but the
+                // window manager's raise of the picker clicked, puts a window over the box.
+                const QString at = session.tool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+                static const QRegularExpression xy(QStringLiteral("X=(\\d+)\\s+Y=(\\d+)"));
+                const QRegularExpressionMatch m = xy.match(at);
+                ASSERT_TRUE(m.hasMatch()) << at.toStdString();
+                const QPoint pointer(m.captured(1).toInt(), m.captured(2).toInt());
+                ASSERT_TRUE(session.frameRect(box).contains(pointer) && !session.frameRect(picker).contains(pointer));
+            }
             if (c.path == Path::RenameNowLeft) {
                 session.tool({QStringLiteral("windowminimize"), renamer});
                 ASSERT_TRUE(waitUntil([&] { return session.minimized(renamer); }, limit));
