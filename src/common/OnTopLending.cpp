@@ -112,7 +112,8 @@ bool openedFrom(const QWidget *w, const QWidget *from)
 // Top", a picker's, or by a lent state.
 bool keptAbove(const QWidget *w)
 {
-    return isFramedWindow(w) && w->isVisible() && !w->isMinimized() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return isFramedWindow(w) && w->isVisible() && !w->isMinimized()
+        && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 // True when a window of the program other than `window` is kept on top by its own choice. The
@@ -138,7 +139,8 @@ void raiseWhatItOpened(const QWidget *window)
 {
     QList<std::pair<int, QWidget *>> opened;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != window && isFramedWindow(top) && top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        if (top != window && isFramedWindow(top) && top->isVisible()
+            && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
             if (const int steps = openedFromSteps(top, window))
                 opened.append({steps, top});
     std::stable_sort(opened.begin(), opened.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
