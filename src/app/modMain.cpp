@@ -5,6 +5,7 @@
 #include "FramedPlacement.h"
 #include "ListViewEditable.h"
 #include "MessageService.h"
+#include "OnTopLending.h"
 #include "PathCodec.h"
 #include "ProgramTitle.h"
 #include "RenListManInstance.h"

@@ -1,6 +1,6 @@
 #include "FramedPlacement.h"
 
-#include "WindowHelpers.h"
+#include "OnTopLending.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

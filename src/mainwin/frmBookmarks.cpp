@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "AtomicFile.h"
 #include "MessageService.h"
+#include "OnTopLending.h"
 #include "Resize.h"
 #include "SaveFailures.h"
 #include "TextFile.h"

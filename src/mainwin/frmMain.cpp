@@ -14,12 +14,12 @@
 #include "MainCommands.h"
 #include "MessageService.h"
 #include "Mousewheel.h"
+#include "OnTopLending.h"
 #include "PathCodec.h"
 #include "SettingsPropertyBag.h"
 #include "Shell.h"
 #include "SkinFile.h"
 #include "VbFormat.h"
-#include "WindowHelpers.h"
 #include "frmAbout.h"
 #include "frmPref.h"
 

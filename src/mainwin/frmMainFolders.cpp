@@ -7,6 +7,7 @@
 #include "Functions.h"
 #include "ListFilters.h"
 #include "ListViewEditableWidget.h"
+#include "OnTopLending.h"
 #include "WindowHelpers.h"
 
 #include <QCheckBox>

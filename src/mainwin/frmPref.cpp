@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "FramedPlacement.h"
+#include "OnTopLending.h"
 #include "WindowHelpers.h"
 
 #include <QCheckBox>

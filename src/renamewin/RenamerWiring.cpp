@@ -4,6 +4,7 @@
 #include "FramedPlacement.h"
 #include "ListViewEditable.h"
 #include "ListViewFileList.h"
+#include "OnTopLending.h"
 #include "WindowHelpers.h"
 #include "frmMain.h"
 #include "frmRenamer.h"

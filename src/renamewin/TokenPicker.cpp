@@ -1,9 +1,9 @@
 #include "TokenPicker.h"
 
 #include "AppState.h"
+#include "OnTopLending.h"
 #include "TokenCellTarget.h"
 #include "TokenPickers.h"
-#include "WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

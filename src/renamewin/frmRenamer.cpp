@@ -12,6 +12,7 @@
 #include "MessageService.h"
 #include "Dialogs.h"
 #include "FramedPlacement.h"
+#include "OnTopLending.h"
 #include "Preview.h"
 #include "PreviewGridSource.h"
 #include "RandomSource.h"

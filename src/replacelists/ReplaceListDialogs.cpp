@@ -1,6 +1,7 @@
 #include "ReplaceListDialogs.h"
 
 #include "FramedPlacement.h"
+#include "OnTopLending.h"
 #include "TokenPickers.h"
 #include "WindowHelpers.h"
 #include "frmExtReplace.h"

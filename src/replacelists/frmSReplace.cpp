@@ -6,8 +6,8 @@
 #include "Dialogs.h"
 #include "Grid.h"
 #include "MessageService.h"
+#include "OnTopLending.h"
 #include "PickerTokens.h"
-#include "WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

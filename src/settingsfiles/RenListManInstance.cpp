@@ -2,6 +2,7 @@
 
 #include "FramedPlacement.h"
 #include "frmRenListMan.h"
+#include "OnTopLending.h"
 #include "WindowHelpers.h"
 #include "frmRenamer.h"
 

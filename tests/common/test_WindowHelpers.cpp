@@ -1,4 +1,5 @@
 #include "FramedPlacement.h"
+#include "OnTopLending.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
