@@ -37,8 +37,8 @@ bool inProblemProgramFolder(const QString &path)
     const QString problem = AppFolderProblem();
     if (problem.isEmpty())
         return false;
-    // The path as the program named it: made absolute by text, a relative one would read as a
-    // folder from "/" once the working folder is gone.
+    // The folder of the path as the program named it, not made absolute by its text: a relative
+    // path made absolute that way would name a folder from "/" once the working folder is gone.
     const QString folder = fso::ParentOf(path);
     const QString programFolder = AppFolder();
     return folder == programFolder || folder.startsWith(programFolder + u'/');
@@ -76,6 +76,12 @@ bool report(const QString &what, const QString &path, const vb::Status &result, 
     else
         printToStandardError(text);
     return true;
+}
+
+void forget(const QString &path)
+{
+    const QMutexLocker lock(&mutex());
+    toldFiles().remove(path);
 }
 
 } // namespace savefailure

@@ -28,4 +28,8 @@ void setTeller(Teller teller);
  *  Returns whether a failure was told now. Safe from any thread. */
 bool report(const QString &what, const QString &path, const vb::Status &result, const Teller &shownBy = {});
 
+/** Makes the next failure of `path` news again, though it failed before: what it failed to save
+ *  then was kept, and is lost now. */
+void forget(const QString &path);
+
 } // namespace savefailure

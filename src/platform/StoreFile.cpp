@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSettings>
 
 #include <optional>
@@ -56,12 +57,38 @@ void keepPending(const QString &path, Changes changes)
     pending().insert(path, changes);
 }
 
-vb::Status lockedOut()
+// The folders whose lock another run held past the wait at the last try: a later save there tries
+// in passing, so that the waits of several files in one folder do not add up.
+QSet<QString> &busyFolders()
 {
-    return vb::Status::fail(vb::PathFileAccessError,
-                            QStringLiteral("Path/File access error (another run of the program kept its folder "
-                                           "locked; the changed values are kept, and saved with the next save "
-                                           "of the file or when the program ends)"));
+    static QSet<QString> folders;
+    return folders;
+}
+
+bool knownBusy(const QString &folder)
+{
+    const QMutexLocker lock(&pendingMutex());
+    return busyFolders().contains(folder);
+}
+
+void markBusy(const QString &folder, bool busy)
+{
+    const QMutexLocker lock(&pendingMutex());
+    if (busy)
+        busyFolders().insert(folder);
+    else
+        busyFolders().remove(folder);
+}
+
+vb::Status lockedOut(bool atTheEnd)
+{
+    return vb::Status::fail(
+        vb::PathFileAccessError,
+        atTheEnd ? QStringLiteral("Path/File access error (another run of the program kept its folder locked until "
+                                  "this one ended; the changed values were not saved)")
+                 : QStringLiteral("Path/File access error (another run of the program kept its folder locked; the "
+                                  "changed values are kept, and saved with the next save of the file or when the "
+                                  "program ends)"));
 }
 
 // Where the toolkit's INI reader and writer keep a store's text: a private copy of the store's
@@ -88,8 +115,10 @@ public:
     }
     ~FileSettings() override { save(); }
     QString copyFolder() const { return file.left(file.lastIndexOf(u'/')); }
-    /** Kept changes alone wait for the lock as a store's own do. */
-    void waitForLock() { m_waitForLock = true; }
+    /** The last save of the program's run: kept changes alone wait for the lock as a store's
+     *  own do, and what cannot be saved now is lost, which is told even when the file's failure
+     *  was told before (that box said the values were kept). */
+    void saveAtTheEnd() { m_atTheEnd = true; }
 
 private:
     void save();
@@ -99,7 +128,7 @@ private:
     std::optional<QByteArray> m_openedBytes;  ///< the file's bytes when the store was opened
     vb::Status m_refusal;                     ///< why the file is neither read nor written
     QVariantMap m_opened;
-    bool m_waitForLock = false;
+    bool m_atTheEnd = false;
     bool m_lockedOut = false;  ///< the save found the lock held by another past the wait
 };
 
@@ -116,12 +145,14 @@ void FileSettings::save()
     // A store's own changes wait for the lock. Once a save found it held past the wait, the
     // file's later saves try again in passing (a window that closes, a store opened to be read
     // cost no second wait): the changes are kept, and waited for when the program ends.
-    const bool wait = (onlyOwn && !own.isEmpty()) || m_waitForLock;
+    const bool wait = (onlyOwn && !own.isEmpty()) || m_atTheEnd;
     const vb::Status saved = saveChanges(changes, onlyOwn, wait ? storelock::saveWait() : std::chrono::milliseconds(0));
     // Changes kept from a save that found the lock held stay kept whatever fails now (the box
     // said they are kept); a store's own changes only while another run holds the lock.
-    if (!saved && (!onlyOwn || m_lockedOut))
+    if (!saved && (!onlyOwn || m_lockedOut) && !m_atTheEnd)
         keepPending(m_path, changes);
+    if (!saved && m_atTheEnd)
+        savefailure::forget(m_path);
     // Told with the lock let go: a box waits for the user, and no other save waits for the box.
     savefailure::report(StoreKind, m_path, saved);
 }
@@ -144,10 +175,12 @@ vb::Status FileSettings::saveChanges(const Changes &changes, bool onlyOwn, std::
     // From the read to the replacement no other store of the program saves in this folder, so
     // what one saves is never lost to another's merge. Without the lock nothing is replaced: the
     // run that holds it may be about to replace the file with a text read before this save.
-    const storelock::FolderLock lock(folder, wait);
-    if (lock.state() == storelock::FolderLock::State::Busy) {
+    const storelock::FolderLock lock(folder, knownBusy(folder) ? std::chrono::milliseconds(0) : wait);
+    const bool busy = lock.state() == storelock::FolderLock::State::Busy;
+    markBusy(folder, busy);
+    if (busy) {
         m_lockedOut = true;
-        return lockedOut();
+        return lockedOut(m_atTheEnd);
     }
     QByteArray current;
     st = textfile::readBytes(m_path, current);
@@ -225,7 +258,9 @@ void SavePendingStores()
     {
         const QMutexLocker lock(&pendingMutex());
         paths = pending().keys();
+        // Each folder is waited for once more, however long ago it was found held.
+        busyFolders().clear();
     }
     for (const QString &path : paths)
-        openStore(path, QStringLiteral("store.ini"))->waitForLock();
+        openStore(path, QStringLiteral("store.ini"))->saveAtTheEnd();
 }

@@ -15,7 +15,9 @@ class QSettings;
  *  saving makes the file's folder when it is missing.
  *  A save never replaces the file without the lock: when another run holds it for longer than
  *  the wait, the changes are kept while the program runs (every store of that file opened since
- *  sees them) and saved with the next save of the file or by SavePendingStores().
+ *  sees them) and saved with the next save of the file or by SavePendingStores(). Once a folder
+ *  was found held past the wait, later saves there try in passing until one gets the lock, so
+ *  that the waits of several saves do not add up.
  *  Otherwise (a device, FIFO or folder there, a dangling link, a file too large to be one) the
  *  file is neither read nor written, and a store that keeps its values only while the program
  *  runs takes its place. A store that changed values and could not save them tells it, once
@@ -29,6 +31,6 @@ std::unique_ptr<QSettings> OpenStoreFile(const QString &path);
 std::unique_ptr<QSettings> OpenStoreFileShared(const QString &path, const QString &copyName, QString &copyFolder);
 
 /** Saves the changes kept because another run held a store's lock (the program calls it as it
- *  ends), each waiting for the lock as a save does. A store that still cannot be saved was told
- *  already. */
+ *  ends), waiting for each folder's lock once more as a save does. A store that still cannot be
+ *  saved tells that its changed values were not saved, though its failure was told before. */
 void SavePendingStores();

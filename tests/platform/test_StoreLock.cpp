@@ -102,7 +102,8 @@ const QString Lockout = QStringLiteral("another run of the program kept its fold
 // (SIGSTOP) for longer than the second waits. The second replaces nothing, keeps its value (its
 // stores see it) and says so once; the first, resumed, saves its own value; the second's value
 // is saved when that run ends. When the first is still stopped as the second ends, the second
-// still ends, its failure told. Neither waits for good, and the first's value is never lost.
+// still ends and tells that its value was not saved. Neither waits for good, and the first's
+// value is never lost.
 TEST(StoreLock, ASaveThatCannotGetTheLockLosesNoValue)
 {
     const auto wait = storelock::setSaveWait(300ms);
@@ -135,7 +136,11 @@ TEST(StoreLock, ASaveThatCannotGetTheLockLosesNoValue)
             if (goOn.receive() != 'y')
                 ::_exit(2);
             SavePendingStores();  // (as the program does when it ends)
-            ::_exit(told.size() == 1 ? 0 : 3);
+            // Saved at the end, nothing more to tell; still locked out, the values kept until
+            // then are lost, and that is told though the file's failure was told before.
+            const bool toldAtTheEnd = told.size() == 2 && told[1].contains(path)
+                && told[1].contains(QLatin1String("the changed values were not saved"));
+            ::_exit((resumedBeforeTheEnd ? told.size() == 1 : toldAtTheEnd) ? 0 : 3);
         }
         EXPECT_EQ(saved.receive(), 'y') << "the save without the lock was not kept, seen and told once";
         if (resumedBeforeTheEnd) {
@@ -143,7 +148,7 @@ TEST(StoreLock, ASaveThatCannotGetTheLockLosesNoValue)
             EXPECT_EQ(waitForEnd(holder), 0);
         }
         goOn.send('y');
-        EXPECT_EQ(waitForEnd(other), 0) << "the other run did not end, or told again";
+        EXPECT_EQ(waitForEnd(other), 0) << "the other run did not end, or did not tell what became of its value";
         if (!resumedBeforeTheEnd) {
             ::kill(holder, SIGCONT);
             EXPECT_EQ(waitForEnd(holder), 0);
