@@ -195,7 +195,7 @@ void lookUpAll(DroppedItems &dropped, engine::EngineHost &host)
 
 engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
                                     engine::MetadataSource &metadata, engine::EngineHost &host,
-                                    std::vector<std::pair<size_t, QString>> *unplaced)
+                                    std::vector<std::pair<size_t, QString>> &unplaced)
 {
     DroppedItems dropped = placeArguments(arguments, first);
     lookUpAll(dropped, host);
@@ -218,8 +218,7 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
         engine::PreviewRow row = renamewin::previewRowOf(item, folder.name);
         if (!dropItem.failure.isEmpty()) {
             // Nothing is read through a text that names no item.
-            if (unplaced)
-                unplaced->emplace_back(rows.size() + 1, std::move(dropItem.failure));
+            unplaced.emplace_back(rows.size() + 1, std::move(dropItem.failure));
         } else if (renamewin::isPictureType(row.Type))
             row.PictureTakenDate = renamewin::pictureDateLine(metadata.exifLines(row.Path + row.Original));
         rows.push_back(std::move(row));
@@ -269,7 +268,7 @@ int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
     engine::RenameEngine engine(state, host, metadata, state.services.clock ? *state.services.clock : ownClock,
                                 state.services.random ? *state.services.random : ownRandom);
     std::vector<std::pair<size_t, QString>> unplaced;
-    engine::PreviewTable grid = RenameDropRows(arguments, 1, metadata, host, &unplaced);
+    engine::PreviewTable grid = RenameDropRows(arguments, 1, metadata, host, unplaced);
     state.SelFileCount = int32_t(grid.Rows());
 
     const auto finish = [&state](int code) {

@@ -31,7 +31,7 @@ namespace app {
  *  its row number and reason go to `unplaced`, and the run refuses it. */
 engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
                                     engine::MetadataSource &metadata, engine::EngineHost &host,
-                                    std::vector<std::pair<size_t, QString>> *unplaced = nullptr);
+                                    std::vector<std::pair<size_t, QString>> &unplaced);
 
 /** Says once that the rename-drop file `rnp` was refused: on standard error, and in a message
  *  box unless the boxes go there already. */
@@ -42,7 +42,7 @@ void ReportRefusedRenameDrop(MessageService *messages, const QString &rnp, const
  *  argument unplaced, its preview failed, its move failed) told on standard error; a preview
  *  that did not run renames nothing. Returns the exit code. */
 int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewTable &grid,
-                 const std::vector<std::pair<size_t, QString>> &unplaced = {});
+                 const std::vector<std::pair<size_t, QString>> &unplaced);
 
 /** Runs the whole rename-drop run for `arguments` (the ".rnp" file, then the items; also in
  *  `state.CmdArgs`) without windows, with the preferences already read into `state`. Returns the
