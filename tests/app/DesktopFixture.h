@@ -10,21 +10,26 @@
 #include "MessageService.h"
 #include "RandomSource.h"
 #include "Shell.h"
+#include "PreviewTable.h"
 #include "StartupFixture.h"
+#include "frmRenDrop.h"
 #include "frmRenamer.h"
 
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSize>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 namespace startuptest {
@@ -156,6 +161,37 @@ protected:
     {
         session.tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
                       QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    /** Where the button `which` of the review dialog `dialog` (a window on the display) lies in
+     *  its pixels: the same dialog laid out here at that window's size, showing one row (its
+     *  layout depends on the window's size and the style alone, not on the names it shows).
+     *  Nothing when the window's size cannot be read or the dialog here does not take it. */
+    std::optional<QPoint> reviewDialogButton(const QString &dialog, QPushButton *mainwin::frmRenDrop::*which)
+    {
+        const QString geometry = session.tool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), dialog});
+        static const QRegularExpression size(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
+        const QRegularExpressionMatch m = size.match(geometry);
+        if (!m.hasMatch()) {
+            ADD_FAILURE() << "no size of the review dialog: " << geometry.toStdString();
+            return std::nullopt;
+        }
+        const QSize shown(m.captured(1).toInt(), m.captured(2).toInt());
+        engine::PreviewTable rows;
+        engine::PreviewRow row;
+        row.Original = QStringLiteral("a.txt");
+        row.Preview = QStringLiteral("x_a.txt");
+        row.Path = files() + u'/';
+        rows.addRow(row);
+        RecordingMessageService messages;
+        mainwin::frmRenDrop mirror(rows, messages);
+        mirror.resize(shown);
+        mirror.layout()->activate();
+        if (mirror.size() != shown) {
+            ADD_FAILURE() << "the review dialog here does not take the shown one's size";
+            return std::nullopt;
+        }
+        return (mirror.*which)->geometry().center();
     }
 };
 

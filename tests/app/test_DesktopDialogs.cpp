@@ -162,23 +162,9 @@ TEST_F(DesktopDialogs, ReviewDialogTakesTheNameTypedAndRenameRenamesToIt)
     ASSERT_TRUE(activate(title));
     session.tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("typed.txt")});
 
-    // Where "Rename" lies in a window of that size: the same dialog laid out here.
-    const QString geometry = session.tool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), dialog});
-    static const QRegularExpression size(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
-    const QRegularExpressionMatch m = size.match(geometry);
-    ASSERT_TRUE(m.hasMatch()) << geometry.toStdString();
-    engine::PreviewTable rows;
-    engine::PreviewRow row;
-    row.Original = QStringLiteral("a.txt");
-    row.Preview = QStringLiteral("x_a.txt");
-    row.Path = files() + u'/';
-    rows.addRow(row);
-    RecordingMessageService messages;
-    mainwin::frmRenDrop mirror(rows, messages);
-    mirror.resize(m.captured(1).toInt(), m.captured(2).toInt());
-    mirror.layout()->activate();
-    ASSERT_EQ(mirror.size(), QSize(m.captured(1).toInt(), m.captured(2).toInt()));
-    click(dialog, mirror.Command3->geometry().center());
+    const std::optional<QPoint> rename = reviewDialogButton(dialog, &mainwin::frmRenDrop::Command3);
+    ASSERT_TRUE(rename);
+    click(dialog, *rename);
 
     // The run ends after its last row, or says why "Rename" failed and waits.
     QString errors;

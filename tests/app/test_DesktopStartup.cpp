@@ -815,26 +815,9 @@ TEST_F(DesktopStartup, ReviewDialogRenameAllClickedRenamesAFolderAndTheFileInsid
     const QString dialog = session.window(QStringLiteral("Morvane - Rename Drop"));
     ASSERT_FALSE(dialog.isEmpty());
 
-    // Where "Rename All" lies in a window of that size: the same dialog laid out here (its layout
-    // depends on the window's size and the style alone, not on the names it shows).
-    const QString geometry = session.tool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), dialog});
-    static const QRegularExpression size(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
-    const QRegularExpressionMatch m = size.match(geometry);
-    ASSERT_TRUE(m.hasMatch()) << geometry.toStdString();
-    engine::PreviewTable rows;
-    engine::PreviewRow row;
-    row.Original = QStringLiteral("d");
-    row.Preview = QStringLiteral("x_d");
-    row.Path = files() + u'/';
-    rows.addRow(row);
-    RecordingMessageService messages;
-    mainwin::frmRenDrop mirror(rows, messages);
-    mirror.resize(m.captured(1).toInt(), m.captured(2).toInt());
-    mirror.layout()->activate();
-    ASSERT_EQ(mirror.size(), QSize(m.captured(1).toInt(), m.captured(2).toInt()));
-    const QPoint centre = mirror.Command4->geometry().center();
-
-    click(dialog, centre);
+    const std::optional<QPoint> renameAll = reviewDialogButton(dialog, &mainwin::frmRenDrop::Command4);
+    ASSERT_TRUE(renameAll);
+    click(dialog, *renameAll);
     ASSERT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "the run did not end";
     const QString errors = QString::fromLocal8Bit(vexlo.readAllStandardError());
     EXPECT_EQ(vexlo.exitCode(), 0) << errors.toStdString();
