@@ -2,6 +2,7 @@
 
 #include "Grid.h"
 #include "LogLine.h"
+#include "PathCodec.h"
 #include "RenameLog.h"
 #include "TextFile.h"
 #include "VbConvert.h"
@@ -11,6 +12,33 @@ namespace renamewin {
 namespace {
 // The colour of a failed result: red.
 constexpr int64_t FailedColor = 255;
+
+/**
+ * The lines of a record, each decoded as names are. A run ends every line with CR LF, and a name
+ * on Linux may hold a line feed or a carriage return of its own: a record that holds CR LF is
+ * split there alone, so that such a name stays in its row (a line end left at the very end of the
+ * record ends its last line). A record without CR LF (written by hand or by another program) ends
+ * its lines at CR, LF or CR LF.
+ */
+QStringList recordLines(const QByteArray &bytes)
+{
+    const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3)
+                                                                     : QByteArrayView(bytes);
+    if (!body.contains("\r\n"))
+        return textfile::decodeLines(body, [](qsizetype) { return true; });
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype end = body.indexOf("\r\n"); end >= 0; end = body.indexOf("\r\n", start)) {
+        lines << pathcodec::decode(body.sliced(start, end - start));
+        start = end + 2;
+    }
+    QByteArrayView last = body.sliced(start);
+    if (last.endsWith('\n') || last.endsWith('\r'))
+        last.chop(1);
+    if (!last.isEmpty())
+        lines << pathcodec::decode(last);
+    return lines;
+}
 } // namespace
 
 frmLog::frmLog(QWidget *parent, QString logFile, Contents contents)
@@ -77,8 +105,7 @@ void frmLog::readLog()
 void frmLog::showLines(const QByteArray &bytes)
 {
     // The lines hold names as their bytes: a name that is not UTF-8 is shown as the one it is.
-    const QStringList lines = textfile::decodeLines(bytes, [](qsizetype) { return true; });
-    for (const QString &text : lines) {
+    for (const QString &text : recordLines(bytes)) {
         const size_t row = GridLog->AddRow();
         const LogLine line = LogLine::parse(text);
         for (int field = 0; field < line.FieldCount; ++field)

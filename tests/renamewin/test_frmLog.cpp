@@ -117,3 +117,46 @@ TEST(LogViewer, ALogWhoseRunDidNotFinish)
     EXPECT_EQ(viewer.GridLog->CellBackColor(2, 4), 255);
     EXPECT_EQ(viewer.GridLog->CellBackColor(3, 4), 255);
 }
+
+// A name on Linux may hold a line feed or a carriage return: its row stays one row with the names
+// whole, shown from the run's file while the run goes (its unfinished row too) and from the
+// record of the finished run.
+TEST(LogViewer, NamesWithLineBreaksStayInTheirRow)
+{
+    QTemporaryDir dir;
+    qputenv("VEXLO_HOME", QFile::encodeName(dir.path()));
+    engine::RenameLog log(QDateTime(QDate(2026, 12, 9), QTime(20, 49, 36)), dir.filePath("templog.log"));
+    const vb::Status opened = log.open();
+    qunsetenv("VEXLO_HOME");
+    ASSERT_TRUE(opened);
+    const QStringList rows[] = {
+        {"/p/", "line\nbreak.txt", "001LINE\nBREAK.txt", "Rename Successful"},
+        {"/p/", "carriage\rreturn.txt", "c.txt", "Rename Successful"},
+        {"/p/", "trailing\n", "x\r", "File not found"},
+        {"/p/", "plain.txt", "plain1.txt", "Rename Successful"},
+    };
+    for (const QStringList &r : rows) {
+        log.begin(r[0], r[1], r[2]);
+        log.write(r[0], r[1], r[2], r[3]);
+    }
+    const auto expectRows = [&](const frmLog &viewer) {
+        for (size_t r = 1; r <= 4; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(row(*viewer.GridLog, r), rows[r - 1]);
+            EXPECT_EQ(viewer.GridLog->CellBackColor(r, 4), r == 3 ? 255 : -1);
+        }
+    };
+
+    log.begin("/p/", "killed\nhere.txt", "k.txt");
+    frmLog whileRunning(nullptr, log.runFile());
+    ASSERT_EQ(whileRunning.GridLog->Rows(), 5u);
+    expectRows(whileRunning);
+    EXPECT_EQ(row(*whileRunning.GridLog, 5), QStringList({"/p/", "killed\nhere.txt", "k.txt", ""}));
+
+    log.write("/p/", "killed\nhere.txt", "k.txt", QStringLiteral("Rename Successful"));
+    ASSERT_TRUE(log.close(true));
+    frmLog finished(nullptr, QString(), frmLog::Contents::Nothing);
+    finished.ShowRun(log);
+    ASSERT_EQ(finished.GridLog->Rows(), 5u);
+    expectRows(finished);
+}
