@@ -117,6 +117,11 @@ bool fitByFrame(QWidget *window, const QMargins &frame)
     if (!screen || window->isMaximized() || window->isFullScreen())
         return true;
     const QRect area = screen->availableGeometry();
+    // A least size larger than the screen would keep part of the window out of reach for good:
+    // it gives way to the screen.
+    const QSize room = area.size().shrunkBy(frame);
+    if (const QSize least = window->minimumSize(); !room.isEmpty() && least != least.boundedTo(room))
+        window->setMinimumSize(least.boundedTo(room));
     // A top-level widget's position is its frame's.
     const QRect before(window->pos(), window->size().grownBy(frame));
     const QRect fitted = FitInside(before, area);

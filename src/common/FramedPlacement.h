@@ -74,8 +74,8 @@ void CenterForm(QWidget *form);
 /**
  * Makes the top-level `window`, its frame included, lie wholly on the available area of its
  * screen (FitInside): a window larger than the area is made smaller, one reaching out of it is
- * moved in as far as needed, so a window centred on the screen stays centred. A maximized or
- * full-screen window is left alone.
+ * moved in as far as needed, so a window centred on the screen stays centred. A least size that
+ * the area cannot hold is lowered to what it can. A maximized or full-screen window is left alone.
  *
  * Called as the window is shown. Until the window manager has framed the window, the frame of
  * another framed window of the program stands in for its own; once the window is framed it is

@@ -240,6 +240,10 @@ void frmMain::showEvent(QShowEvent *event)
 {
     Load();
     QMainWindow::showEvent(event);
+    // Its least size by design is larger than a small screen (a netbook's 1024x600): there it is
+    // made to fit, frame included, so that its bottom row stays in reach.
+    if (!event->spontaneous())
+        common::FitOnScreen(this);
     CommandBars1->GiveMenusTheirLetters();
     SizeListColumns();
 }
@@ -313,9 +317,13 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::Form_Resize()
 {
-    // Until the anchor has taken the window's size, the columns are divided here.
-    if (m_loaded)
+    // Until the anchor has taken the window's size, the columns are divided here. The anchor
+    // keeps the window no smaller than its least size, which a small screen may have lowered.
+    if (m_loaded) {
+        Anchor1->MinHeight = std::min(int32_t(MinHeightTwips), common::wholeTwips(minimumHeight()));
+        Anchor1->MinWidth = std::min(int32_t(MinWidthTwips), common::wholeTwips(minimumWidth()));
         Anchor1->DoResize();
+    }
     else
         SizeListColumns();
 }

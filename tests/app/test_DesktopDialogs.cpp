@@ -2,8 +2,11 @@
 // back, and where the keyboard starts in them.
 #include "DesktopFixture.h"
 #include "PreviewTable.h"
+#include "frmMain.h"
 #include "frmRenDrop.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -182,4 +185,43 @@ TEST_F(DesktopDialogs, ReviewDialogTakesTheNameTypedAndRenameRenamesToIt)
     EXPECT_EQ(testfiles::readFile(at("typed.txt")), "a.txt");
     EXPECT_FALSE(exists("a.txt"));
     EXPECT_FALSE(exists("x_a.txt"));
+}
+
+// On a netbook's 1024x600 screen the main window, whose least size by design is taller than the
+// screen, opens wholly on it with its frame: "Quit", in its bottom row, is in sight and a click
+// on it, at its place in the window as it is laid out at that size, ends the program.
+TEST_F(DesktopDialogs, OnASmallScreenTheMainWindowOpensWhollyOnItAndItsBottomRowWorks)
+{
+    session.stop();
+    session.screenSize = QSize(1024, 600);
+    if (!session.start())
+        GTEST_SKIP() << "the virtual display with its window manager did not come up";
+    const QRect screen(QPoint(0, 0), session.screenSize);
+    startVexlo({});
+    const QString title = QStringLiteral("Morvane");
+    ASSERT_FALSE(session.window(title).isEmpty());
+    const QRect frame = frameAtRest(title);
+    EXPECT_TRUE(screen.contains(frame)) << text(frame);
+
+    // "Quit" in the main window laid out here at the size the program's window took.
+    const QString window = session.window(title);
+    const QRect client = session.clientRect(window);
+    QPoint quit;
+    {
+        MirrorApp mirror(home());
+        mainwin::frmMain laidOut(mirror.app);
+        laidOut.show();
+        laidOut.setMinimumSize(laidOut.minimumSize().boundedTo(client.size()));
+        laidOut.resize(client.size());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(laidOut.size(), client.size());
+        quit = laidOut.cmdQuit->mapTo(&laidOut, laidOut.cmdQuit->rect().center());
+        ASSERT_TRUE(QRect(QPoint(0, 0), client.size()).contains(quit));
+        laidOut.hide();
+    }
+    EXPECT_TRUE(screen.contains(quit + client.topLeft())) << "Quit at " << quit.x() << "," << quit.y();
+    QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
+    ASSERT_TRUE(activate(title));
+    click(window, quit);
+    EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "a click on Quit did not end the program";
 }
