@@ -282,14 +282,17 @@ void placeWhenFramed(QWidget *window, PlaceStep step, Pending pending = Pending:
     }
 }
 
-// Moves the window so that it is centred on its screen with its frame `frame`, yet wholly on the
-// available area as far as it can be; true when it was there already.
-bool centreByFrame(QWidget *window, const QMargins &frame)
+// Moves the window so that it is centred, with its frame `frame`, on the frame of the window of
+// `owner`, or without an owner on its own screen, yet wholly on the available area of that screen
+// as far as it can be; true when it was there already.
+bool centreByFrame(QWidget *window, const QMargins &frame, const QWidget *owner = nullptr)
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QWidget *top = owner ? owner->window() : window;
+    const QScreen *screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return true;
-    const QPoint at = CentreInside(screen->geometry(), window->size().grownBy(frame), screen->availableGeometry());
+    const QRect target = owner ? top->frameGeometry() : screen->geometry();
+    const QPoint at = CentreInside(target, window->size().grownBy(frame), screen->availableGeometry());
     if (at == window->pos())
         return true;
     window->move(at);
@@ -298,22 +301,6 @@ bool centreByFrame(QWidget *window, const QMargins &frame)
 
 // Set on a window once ShowCentredOver has placed it: from then on it is shown where it was.
 const char *const kPlacedOverProperty = "morvanePlacedOver";
-
-// Moves the window so that it is centred, with its frame `frame`, on the frame of the window of
-// `owner`, yet wholly on the available area of that window's screen as far as it can be; true when
-// it was there already.
-bool centreOverByFrame(QWidget *window, const QWidget *owner, const QMargins &frame)
-{
-    const QWidget *top = owner->window();
-    const QScreen *screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return true;
-    const QPoint at = CentreInside(top->frameGeometry(), window->size().grownBy(frame), screen->availableGeometry());
-    if (at == window->pos())
-        return true;
-    window->move(at);
-    return false;
-}
 
 // Moves the window so that its frame's corner is at `at`; true when it was there already.
 bool frameCornerAt(QWidget *window, const QPoint &at)
@@ -396,12 +383,12 @@ void ShowCentredOver(QWidget *window, const QWidget *owner)
     // The size it will be shown in, laid out as showing it would, for the place of its frame.
     if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
-    centreOverByFrame(window, owner, expectedMargins(window, owner));
+    centreByFrame(window, expectedMargins(window, owner), owner);
     window->show();
     // Showing may have changed the window's size (a readable title).
-    centreOverByFrame(window, owner, expectedMargins(window, owner));
+    centreByFrame(window, expectedMargins(window, owner), owner);
     placeWhenFramed(window, [owner = QPointer<const QWidget>(owner)](QWidget *w) {
-        return !owner || centreOverByFrame(w, owner, w->windowHandle()->frameMargins());
+        return !owner || centreByFrame(w, w->windowHandle()->frameMargins(), owner);
     }, Pending::Follow);
 }
 

@@ -111,32 +111,11 @@ QRegularExpression temporaryOf(const QString &name)
                               + QStringLiteral("[A-Za-z0-9]{6}$"));
 }
 
-// One way of reaching another file system: the folder targets go to, and whether renames are
-// made to answer "cross-device".
-struct Way {
-    const char *name;
-    QString targetRoot;
-    bool injected;
-};
+using fsotest::Way;
 
-class FsoCopyWhole : public ::testing::Test {
+class FsoCopyWhole : public fsotest::AcrossFileSystems {
 protected:
-    testfiles::TempDir sourceDir;
-    std::unique_ptr<testfiles::TempDir> otherDir;
-    std::vector<Way> ways;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(sourceDir.isValid());
-        struct stat here {}, shm {};
-        if (::stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode)
-            && ::stat(raw(sourceDir.path()).constData(), &here) == 0 && here.st_dev != shm.st_dev) {
-            otherDir = std::make_unique<testfiles::TempDir>(QStringLiteral("/dev/shm/fso-whole-XXXXXX"));
-            if (otherDir->isValid())
-                ways.push_back({"a second file system", otherDir->path(), false});
-        }
-        ways.push_back({"an injected cross-device rename", sourceDir.filePath(QStringLiteral("elsewhere")), true});
-    }
+    FsoCopyWhole() : AcrossFileSystems("/dev/shm/fso-whole-XXXXXX") {}
 
     // A fresh source folder and an empty target folder for one way.
     void fresh(const Way &way, QString &src, QString &to)

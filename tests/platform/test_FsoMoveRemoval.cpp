@@ -99,30 +99,11 @@ void makeFile(const QString &path, const QByteArray &bytes)
 // namespace without that user).
 bool giveAway(const QString &path) { return ::lchown(raw(path).constData(), OtherUser, OtherUser) == 0; }
 
-struct Way {
-    const char *name;
-    QString targetRoot;
-    bool injected;
-};
+using fsotest::Way;
 
-class FsoMoveRemoval : public ::testing::Test {
+class FsoMoveRemoval : public fsotest::AcrossFileSystems {
 protected:
-    testfiles::TempDir sourceDir;
-    std::unique_ptr<testfiles::TempDir> otherDir;
-    std::vector<Way> ways;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(sourceDir.isValid());
-        struct stat here {}, shm {};
-        if (::stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode)
-            && ::stat(raw(sourceDir.path()).constData(), &here) == 0 && here.st_dev != shm.st_dev) {
-            otherDir = std::make_unique<testfiles::TempDir>(QStringLiteral("/dev/shm/fso-removal-XXXXXX"));
-            if (otherDir->isValid())
-                ways.push_back({"a second file system", otherDir->path(), false});
-        }
-        ways.push_back({"an injected cross-device rename", sourceDir.filePath(QStringLiteral("elsewhere")), true});
-    }
+    FsoMoveRemoval() : AcrossFileSystems("/dev/shm/fso-removal-XXXXXX") {}
 
     // A fresh source folder and an empty target folder, last changed long ago, for one way.
     void fresh(const Way &way, QString &src, QString &to)
