@@ -241,8 +241,9 @@ void frmMain::showEvent(QShowEvent *event)
     Load();
     QMainWindow::showEvent(event);
     // Its least size by design is larger than a small screen (a netbook's 1024x600): there it is
-    // made to fit, frame included, so that its bottom row stays in reach.
-    if (!event->spontaneous())
+    // made to fit, frame included, so that its bottom row stays in reach. A platform that shows
+    // nothing has no screen to fit: the window keeps its size by design there.
+    if (!event->spontaneous() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         common::FitOnScreen(this);
     CommandBars1->GiveMenusTheirLetters();
     SizeListColumns();
