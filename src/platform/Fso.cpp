@@ -229,11 +229,22 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     if (const int e = detail::checkRemovable(parentFd, name); e != 0)
         return fromErrno(e);
     struct stat st;
-    const bool folder = ::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return fromErrno(errno);
+    const bool folder = S_ISDIR(st.st_mode);
     QList<QByteArray> skipped;
     const int err = copyWhole(s, t, skipped, false);
     if (err != 0 || !skipped.isEmpty())
         return copyFailure(err, skipped, QStringLiteral("moved"));
+    // Only the item copied is removed: one another program put in its place meanwhile (a file
+    // saved by renaming a new one over it) was never copied, and stays.
+    struct stat now;
+    if (::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev
+        || now.st_ino != st.st_ino)
+        return vb::Status::fail(vb::PathFileAccessError,
+                                QStringLiteral("Copied whole to \"%1\", but \"%2\" was replaced or removed while it "
+                                               "was copied: what is there now was left as it is.")
+                                    .arg(pathcodec::printable(target), pathcodec::printable(source)));
     const detail::Removal removal = detail::removeItemAt(parentFd, name);
     if (removal.err == 0)
         return vb::Status::ok();

@@ -427,3 +427,59 @@ TEST(FsoMoveRemovalMount, AFolderHoldingAMountIsRefusedBeforeAnythingIsRemoved)
     EXPECT_TRUE(treeOf(here.path()) == before) << "nothing made, nothing removed";
     EXPECT_EQ(testfiles::readFile(elsewhere + QStringLiteral("/precious.txt")), "precious");
 }
+
+namespace {
+
+// While the copy walks the source, another program puts a new folder in the source's place (the
+// source itself moved aside): the copy is of the folder that was there.
+struct {
+    QByteArray source;
+    QByteArray aside;
+    bool done = false;
+} g_replace;
+
+void replaceWhileCopied(size_t)
+{
+    if (g_replace.done)
+        return;
+    g_replace.done = true;
+    ASSERT_EQ(::rename(g_replace.source.constData(), g_replace.aside.constData()), 0);
+    ASSERT_EQ(::mkdir(g_replace.source.constData(), 0755), 0);
+    testfiles::writeRawFile(g_replace.source + "/new.txt", "never copied");
+}
+
+} // namespace
+
+// A source replaced while it is copied is not removed: the item in its place now was never
+// copied. The move stops with the whole copy at the target and says so; the new item and the one
+// moved aside are both left as they are.
+TEST_F(FsoMoveRemoval, ASourceReplacedWhileCopiedIsLeftAsItIs)
+{
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        QString src, to;
+        fresh(way, src, to);
+        const QString source = src + QStringLiteral("/album"), target = to + QStringLiteral("/album");
+        makeFolder(source);
+        makeFolder(source + QStringLiteral("/2024"));
+        makeFile(source + QStringLiteral("/2024/photo.jpg"), "photo");
+        const Tree original = treeOf(source);
+
+        g_replace = {raw(source), raw(src + QStringLiteral("/album.aside")), false};
+        vb::Status st;
+        {
+            const fsotest::MoveCallsFor restore(way.injected);
+            fso::detail::g_walkGoingUp = replaceWhileCopied;
+            st = fso::MoveFolder(source, target);
+            fso::detail::g_walkGoingUp = nullptr;
+        }
+        ASSERT_TRUE(g_replace.done) << "the copy walked up no folder";
+        EXPECT_FALSE(st);
+        EXPECT_EQ(st.description, QStringLiteral("Copied whole to \"%1\", but \"%2\" was replaced or removed while it "
+                                                 "was copied: what is there now was left as it is.")
+                                      .arg(target, source));
+        EXPECT_TRUE(treeOf(target) == original) << "the copy is whole at the target";
+        EXPECT_TRUE(treeOf(src + QStringLiteral("/album.aside")) == original) << "the folder moved aside is whole";
+        EXPECT_EQ(testfiles::readFile(source + QStringLiteral("/new.txt")), QByteArray("never copied"));
+    }
+}
