@@ -1,6 +1,7 @@
 #include "FramedPlacement.h"
 
 #include "OnTopLending.h"
+#include "QtServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -268,7 +269,7 @@ enum class Pending {
 void placeWhenFramed(QWidget *window, PlaceStep step, Pending pending = Pending::Replace)
 {
     if (isFramed(window->windowHandle()) || !window->windowHandle()
-        || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        || !platformShowsWindows(QGuiApplication::platformName()))
         return;
     if (FramedPlacer *placer = FramedPlacer::pending(window)) {
         if (pending == Pending::Follow)

@@ -1,5 +1,6 @@
 #include "OnTopLending.h"
 
+#include "QtServices.h"
 #include "TitleWidth.h"
 
 #include <QAbstractNativeEventFilter>
@@ -127,10 +128,10 @@ bool anotherKeptOnTop(const QWidget *window)
     return false;
 }
 
-// A display without stacking (the offscreen one of unattended runs) has nothing to raise.
+// A display without stacking (one that draws into memory, of unattended runs) has nothing to raise.
 bool windowsStack()
 {
-    return QGuiApplication::platformName() != QLatin1String("offscreen");
+    return platformShowsWindows(QGuiApplication::platformName());
 }
 
 // Raises the windows opened from `window` that are kept on top (a picker, a message box lent the
@@ -268,7 +269,7 @@ void returnLentOnTopWhenAlone()
 // for, so a narrow window is made wide enough for its title with all of them.
 void keepTitleReadable(QWidget *w)
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") || w->windowTitle().isEmpty())
+    if (!windowsStack() || w->windowTitle().isEmpty())
         return;
     const int need = titlewidth::readableTitleWidth(w->windowTitle());
     if (w->width() >= need)
@@ -476,8 +477,7 @@ void BringToFront(QWidget *form)
     // goes to a window the user sees.
     LendOnTopIfNeeded(form);
     form->show();
-    // A display without stacking (the offscreen one of unattended runs) has nothing to raise.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (windowsStack())
         form->raise();
     form->activateWindow();
     if (QCoreApplication::instance())

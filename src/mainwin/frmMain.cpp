@@ -16,6 +16,7 @@
 #include "Mousewheel.h"
 #include "OnTopLending.h"
 #include "PathCodec.h"
+#include "QtServices.h"
 #include "SettingsPropertyBag.h"
 #include "Shell.h"
 #include "SkinFile.h"
@@ -243,7 +244,7 @@ void frmMain::showEvent(QShowEvent *event)
     // Its least size by design is larger than a small screen (a netbook's 1024x600): there it is
     // made to fit, frame included, so that its bottom row stays in reach. A platform that shows
     // nothing has no screen to fit: the window keeps its size by design there.
-    if (!event->spontaneous() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (!event->spontaneous() && platformShowsWindows(QGuiApplication::platformName()))
         common::FitOnScreen(this);
     CommandBars1->GiveMenusTheirLetters();
     SizeListColumns();
