@@ -100,9 +100,9 @@ vb::Status readNow(const QString &path, QByteArray &bytes, bool &exists)
     return st || !exists ? vb::Status::ok() : st;
 }
 
-// How often a save without the lock merges into a file that other programs keep saving before
-// it replaces the file with its last merge.
-constexpr int MostMergesWithoutLock = 5;
+// How often a save without the lock merges into a file that other programs keep saving; its
+// last merge replaces the file without a further read.
+constexpr int MostMergesWithoutLock = 50;
 
 // Where the toolkit's INI reader and writer keep a store's text: a private copy of the store's
 // file in a private folder, or, for a file that is not there or is refused, a file in a folder
@@ -136,6 +136,8 @@ public:
 private:
     void save();
     vb::Status saveChanges(const Changes &changes, bool onlyOwn, std::chrono::milliseconds wait);
+    vb::Status newText(const QByteArray &current, bool exists, const Changes &changes, bool onlyOwn, QByteArray &text);
+    vb::Status replaceMerged(const Changes &changes, bool onlyOwn, bool held, QByteArray current, bool exists);
 
     QString m_path;
     std::optional<QByteArray> m_openedBytes;  ///< the file's bytes when the store was opened
@@ -200,38 +202,51 @@ vb::Status FileSettings::saveChanges(const Changes &changes, bool onlyOwn, std::
     st = readNow(m_path, current, exists);
     if (!st)
         return st;
-    // Without the lock (a file system without locks, a folder that may not be read) another
-    // program may save the file while this save merges and writes: the file is read once more
-    // just before it is replaced, and when it changed meanwhile, the changes are merged into it
-    // again. What another saves between that last read and the rename can still be lost.
-    const bool held = lock.state() == storelock::FolderLock::State::Held;
+    return replaceMerged(changes, onlyOwn, lock.state() == storelock::FolderLock::State::Held, current, exists);
+}
+
+// The file's text `current` (`exists` false when there is none) with `changes` on top.
+vb::Status FileSettings::newText(const QByteArray &current, bool exists, const Changes &changes, bool onlyOwn,
+                                 QByteArray &text)
+{
+    if (onlyOwn && exists && m_openedBytes && current == *m_openedBytes) {
+        // Nobody wrote the file since it was copied: the copy, with this store's changes written
+        // into it once, is the new text (the file's text is not parsed a second time).
+        sync();
+        if (status() == QSettings::AccessError || !storecopy::readCopy(file, text))
+            return diskprobe::whyNotWritten(StoreCopy::folder->path(), exists ? current.size() : 0);
+        return vb::Status::ok();
+    }
+    // The file changed (or is new): its text now, with the changes on top.
+    return storemerge::mergedText(m_path, StoreCopy::folder.get(), exists ? &current : nullptr, changes, text);
+}
+
+// Replaces the file, read as `current`, with `changes` merged into it. Without the lock (`held`
+// false: a file system without locks, a folder that may not be read) another program may save the
+// file meanwhile: the file is read once more just before it is replaced, and merged into again
+// when it changed. What another saves between that last read and the replacement can still be
+// lost.
+vb::Status FileSettings::replaceMerged(const Changes &changes, bool onlyOwn, bool held, QByteArray current, bool exists)
+{
     for (int merge = 1;; ++merge) {
         QByteArray text;
-        const qint64 size = exists ? current.size() : 0;
-        if (onlyOwn && exists && m_openedBytes && current == *m_openedBytes) {
-            // Nobody wrote the file since it was copied: the copy, with this store's changes
-            // written into it once, is the new text (the file's text is not parsed a second time).
-            sync();
-            if (status() == QSettings::AccessError || !storecopy::readCopy(file, text))
-                return diskprobe::whyNotWritten(StoreCopy::folder->path(), size);
-        } else {
-            // The file changed (or is new): its text now, with the changes on top.
-            st = storemerge::mergedText(m_path, StoreCopy::folder.get(), exists ? &current : nullptr, changes, text);
-            if (!st)
-                return st;
-        }
+        vb::Status st = newText(current, exists, changes, onlyOwn, text);
+        if (!st)
+            return st;
         if (exists && text == current)
             return vb::Status::ok();
-
-        QByteArray now;
-        bool existsNow = false;
+        const bool lastMerge = held || merge == MostMergesWithoutLock;
         bool changedMeanwhile = false;
         const auto unchanged = [&] {
-            if (held || merge == MostMergesWithoutLock)
+            if (lastMerge)
                 return vb::Status::ok();
+            QByteArray now;
+            bool existsNow = false;
             vb::Status read = readNow(m_path, now, existsNow);
             if (read && (existsNow != exists || now != current)) {
                 changedMeanwhile = true;
+                current = now;
+                exists = existsNow;
                 read = vb::Status::fail(vb::PathFileAccessError);
             }
             return read;
@@ -244,8 +259,6 @@ vb::Status FileSettings::saveChanges(const Changes &changes, bool onlyOwn, std::
             st = out.commit(unchanged);
         if (!changedMeanwhile)
             return st;
-        current = now;
-        exists = existsNow;
     }
 }
 
