@@ -41,7 +41,7 @@ QString AppFolder()
     if (folder.isEmpty())
         folder = UserFolder(QStandardPaths::AppDataLocation);
     if (folder.isEmpty())
-        folder = EnvironmentPath("HOME") + QStringLiteral("/.local/share/vexlo");
+        folder = pathparts::joined(EnvironmentPath("HOME"), QStringLiteral(".local/share/vexlo"));
     folder = pathparts::withoutTrailingSlashes(folder);
     fso::MakeFolders(folder);
     return folder;
@@ -76,8 +76,7 @@ QString AppFolderProblem()
 
 QString AppFile(const QString &name)
 {
-    QString folder = AppFolder();
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    return pathparts::joined(AppFolder(), name);
 }
 
 QString FindAsset(const QString &name)
@@ -87,7 +86,7 @@ QString FindAsset(const QString &name)
     if (const QString own = AppFile(name); fso::FileExists(own))
         return own;
     const QString candidates[] = {
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + u'/' + name : QString(),
+        QCoreApplication::instance() ? pathparts::joined(QCoreApplication::applicationDirPath(), name) : QString(),
         QStringLiteral(":/assets/") + name,
     };
     for (const QString &c : candidates)

@@ -236,6 +236,11 @@ vb::Status AtomicFile::write(const QByteArray &bytes)
 
 vb::Status AtomicFile::commit()
 {
+    return commit({});
+}
+
+vb::Status AtomicFile::commit(const std::function<vb::Status()> &lastCheck)
+{
     if (m_fd < 0 && m_failure)
         m_failure = vb::Status::fail(vb::BadFileNameOrNumber);
     if (!m_failure) {
@@ -269,6 +274,12 @@ vb::Status AtomicFile::commit()
         const vb::Status st = systemFailure(errno);
         cancel();
         return st;
+    }
+    if (lastCheck) {
+        if (const vb::Status st = lastCheck(); !st) {
+            cancel();
+            return st;
+        }
     }
     if (::rename(m_temporary.constData(), target.constData()) != 0) {
         const vb::Status st = systemFailure(errno);

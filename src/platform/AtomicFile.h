@@ -21,6 +21,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace textfile {
@@ -67,6 +69,10 @@ public:
      *  set them; newFileMode() when there was no old file) and renames it over the old file.
      *  Nothing is replaced after a failed write. */
     vb::Status commit();
+    /** As commit(), asking `lastCheck` once the new file is on disk, just before it replaces the
+     *  old one: when that fails, nothing is replaced, the temporary file is removed and its
+     *  failure comes back. */
+    vb::Status commit(const std::function<vb::Status()> &lastCheck);
     /** Removes the temporary file; the old file stays as it was. */
     void cancel();
 

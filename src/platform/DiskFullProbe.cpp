@@ -2,19 +2,14 @@
 
 #include "AtomicFile.h"
 #include "PathCodec.h"
+#include "PrivateStoreCopy.h"
 #include "TextFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace storecopy {
-
-vb::Status noCopy()
-{
-    return vb::Status::fail(vb::PathFileAccessError,
-                            QStringLiteral("Path/File access error (no temporary copy could be written)"));
-}
+namespace diskprobe {
 
 vb::Status whyNotWritten(const QString &folder, qint64 size)
 {
@@ -33,7 +28,7 @@ vb::Status whyNotWritten(const QString &folder, qint64 size)
     }
     ::close(fd);
     ::unlink(probe.constData());
-    return err == 0 ? noCopy() : textfile::systemFailure(err);
+    return err == 0 ? storecopy::noCopy() : textfile::systemFailure(err);
 }
 
-} // namespace storecopy
+} // namespace diskprobe

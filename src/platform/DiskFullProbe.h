@@ -7,14 +7,11 @@
 
 #include <QString>
 
-namespace storecopy {
-
-/** No private copy of a store could be written (the reason when nothing more is known). */
-vb::Status noCopy();
+namespace diskprobe {
 
 /** Why a private file of about `size` bytes could not be written in `folder`: the system's
  *  answer when as many bytes are written to a file there ("Disk full" on a full disk or past a
- *  file-size limit, "Permission denied", ...); else noCopy(). The probe's file is removed. */
+ *  file-size limit, "Permission denied", ...); else storecopy::noCopy(). The probe's file is removed. */
 vb::Status whyNotWritten(const QString &folder, qint64 size);
 
-} // namespace storecopy
+} // namespace diskprobe

@@ -56,4 +56,10 @@ bool readCopy(const QString &path, QByteArray &bytes)
     return in.error() == QFileDevice::NoError;
 }
 
+vb::Status noCopy()
+{
+    return vb::Status::fail(vb::PathFileAccessError,
+                            QStringLiteral("Path/File access error (no temporary copy could be written)"));
+}
+
 } // namespace storecopy

@@ -3,6 +3,8 @@
  * Where the toolkit's INI reader and writer work for a store kept in a program file: a private
  * folder of the process, so that the toolkit never opens the program file itself.
  */
+#include "VbError.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -25,5 +27,8 @@ QString nowhereFolder();
 bool writeCopy(const QString &path, const QByteArray &bytes);
 /** Reads the whole private file `path`. */
 bool readCopy(const QString &path, QByteArray &bytes);
+
+/** No private copy of a store could be written (the reason when nothing more is known). */
+vb::Status noCopy();
 
 } // namespace storecopy

@@ -91,6 +91,19 @@ vb::Status lockedOut(bool atTheEnd)
                                   "program ends)"));
 }
 
+// The store file's bytes now (`exists` false, and no failure, when there is none).
+vb::Status readNow(const QString &path, QByteArray &bytes, bool &exists)
+{
+    bytes.clear();
+    const vb::Status st = textfile::readBytes(path, bytes);
+    exists = st || st.number != vb::FileNotFound;
+    return st || !exists ? vb::Status::ok() : st;
+}
+
+// How often a save without the lock merges into a file that other programs keep saving; its
+// last merge replaces the file without a further read.
+constexpr int MostMergesWithoutLock = 50;
+
 // Where the toolkit's INI reader and writer keep a store's text: a private copy of the store's
 // file in a private folder, or, for a file that is not there or is refused, a file in a folder
 // where nothing can be (the values then last while the program runs).
@@ -123,6 +136,8 @@ public:
 private:
     void save();
     vb::Status saveChanges(const Changes &changes, bool onlyOwn, std::chrono::milliseconds wait);
+    vb::Status newText(const QByteArray &current, bool exists, const Changes &changes, bool onlyOwn, QByteArray &text);
+    vb::Status replaceMerged(const Changes &changes, bool onlyOwn, bool held, QByteArray current, bool exists);
 
     QString m_path;
     std::optional<QByteArray> m_openedBytes;  ///< the file's bytes when the store was opened
@@ -173,8 +188,8 @@ vb::Status FileSettings::saveChanges(const Changes &changes, bool onlyOwn, std::
     if (!fso::FolderExists(folder))
         fso::MakeFolders(folder);
     // From the read to the replacement no other store of the program saves in this folder, so
-    // what one saves is never lost to another's merge. Without the lock nothing is replaced: the
-    // run that holds it may be about to replace the file with a text read before this save.
+    // what one saves is never lost to another's merge. While another holds the lock nothing is
+    // replaced: that run may be about to replace the file with a text read before this save.
     const storelock::FolderLock lock(folder, knownBusy(folder) ? std::chrono::milliseconds(0) : wait);
     const bool busy = lock.state() == storelock::FolderLock::State::Busy;
     markBusy(folder, busy);
@@ -183,34 +198,68 @@ vb::Status FileSettings::saveChanges(const Changes &changes, bool onlyOwn, std::
         return lockedOut(m_atTheEnd);
     }
     QByteArray current;
-    st = textfile::readBytes(m_path, current);
-    const bool exists = st || st.number != vb::FileNotFound;
-    if (!st && exists)
+    bool exists = false;
+    st = readNow(m_path, current, exists);
+    if (!st)
         return st;
-    QByteArray text;
-    const qint64 size = exists ? current.size() : 0;
+    return replaceMerged(changes, onlyOwn, lock.state() == storelock::FolderLock::State::Held, current, exists);
+}
+
+// The file's text `current` (`exists` false when there is none) with `changes` on top.
+vb::Status FileSettings::newText(const QByteArray &current, bool exists, const Changes &changes, bool onlyOwn,
+                                 QByteArray &text)
+{
     if (onlyOwn && exists && m_openedBytes && current == *m_openedBytes) {
         // Nobody wrote the file since it was copied: the copy, with this store's changes written
         // into it once, is the new text (the file's text is not parsed a second time).
         sync();
         if (status() == QSettings::AccessError || !storecopy::readCopy(file, text))
-            return storecopy::whyNotWritten(StoreCopy::folder->path(), size);
-    } else {
-        // The file changed (or is new): its text now, with the changes on top.
-        st = storemerge::mergedText(m_path, StoreCopy::folder.get(), exists ? &current : nullptr, changes, text);
+            return diskprobe::whyNotWritten(StoreCopy::folder->path(), exists ? current.size() : 0);
+        return vb::Status::ok();
+    }
+    // The file changed (or is new): its text now, with the changes on top.
+    return storemerge::mergedText(m_path, StoreCopy::folder.get(), exists ? &current : nullptr, changes, text);
+}
+
+// Replaces the file, read as `current`, with `changes` merged into it. Without the lock (`held`
+// false: a file system without locks, a folder that may not be read) another program may save the
+// file meanwhile: the file is read once more just before it is replaced, and merged into again
+// when it changed. What another saves between that last read and the replacement can still be
+// lost.
+vb::Status FileSettings::replaceMerged(const Changes &changes, bool onlyOwn, bool held, QByteArray current, bool exists)
+{
+    for (int merge = 1;; ++merge) {
+        QByteArray text;
+        vb::Status st = newText(current, exists, changes, onlyOwn, text);
         if (!st)
             return st;
+        if (exists && text == current)
+            return vb::Status::ok();
+        const bool lastMerge = held || merge == MostMergesWithoutLock;
+        bool changedMeanwhile = false;
+        const auto unchanged = [&] {
+            if (lastMerge)
+                return vb::Status::ok();
+            QByteArray now;
+            bool existsNow = false;
+            vb::Status read = readNow(m_path, now, existsNow);
+            if (read && (existsNow != exists || now != current)) {
+                changedMeanwhile = true;
+                current = now;
+                exists = existsNow;
+                read = vb::Status::fail(vb::PathFileAccessError);
+            }
+            return read;
+        };
+        textfile::AtomicFile out(m_path);
+        st = out.open();
+        if (st)
+            st = out.write(text);
+        if (st)
+            st = out.commit(unchanged);
+        if (!changedMeanwhile)
+            return st;
     }
-    if (exists && text == current)
-        return vb::Status::ok();
-
-    textfile::AtomicFile out(m_path);
-    st = out.open();
-    if (st)
-        st = out.write(text);
-    if (st)
-        st = out.commit();
-    return st;
 }
 
 std::unique_ptr<FileSettings> openStore(const QString &path, const QString &copyName)
@@ -234,7 +283,7 @@ std::unique_ptr<FileSettings> openStore(const QString &path, const QString &copy
         return keptNowhere(storecopy::noCopy());
     const QString copy = folder->filePath(copyName);
     if (!storecopy::writeCopy(copy, bytes))
-        return keptNowhere(storecopy::whyNotWritten(folder->path(), bytes.size()));
+        return keptNowhere(diskprobe::whyNotWritten(folder->path(), bytes.size()));
     return std::make_unique<FileSettings>(StoreCopy{std::move(folder), copy}, path, bytes, vb::Status::ok());
 }
 

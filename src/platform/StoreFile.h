@@ -13,11 +13,15 @@ class QSettings;
  *  folder that every store of the program takes (StoreLock.h), so values written since by
  *  another store or another run of the program are kept. Reading the store makes no folder;
  *  saving makes the file's folder when it is missing.
- *  A save never replaces the file without the lock: when another run holds it for longer than
- *  the wait, the changes are kept while the program runs (every store of that file opened since
- *  sees them) and saved with the next save of the file or by SavePendingStores(). Once a folder
- *  was found held past the wait, later saves there try in passing until one gets the lock, so
- *  that the waits of several saves do not add up.
+ *  Where no lock can be had (a file system without locks, a folder that may not be read), the
+ *  file is read once more just before it is replaced, and merged into again when another
+ *  program saved it meanwhile; only a save between that last read and the replacement can then
+ *  be lost.
+ *  A save never replaces the file while another holds the lock: when another run holds it for
+ *  longer than the wait, the changes are kept while the program runs (every store of that file
+ *  opened since sees them) and saved with the next save of the file or by SavePendingStores().
+ *  Once a folder was found held past the wait, later saves there try in passing until one gets
+ *  the lock, so that the waits of several saves do not add up.
  *  Otherwise (a device, FIFO or folder there, a dangling link, a file too large to be one) the
  *  file is neither read nor written, and a store that keeps its values only while the program
  *  runs takes its place. A store that changed values and could not save them tells it, once

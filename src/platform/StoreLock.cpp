@@ -15,6 +15,7 @@ namespace storelock {
 namespace {
 
 std::atomic<std::chrono::milliseconds::rep> g_wait{std::chrono::milliseconds(std::chrono::seconds(5)).count()};
+std::atomic<LockCall> g_lock{[](int fd, int operation) { return ::flock(fd, operation); }};
 
 } // namespace
 
@@ -28,6 +29,11 @@ std::chrono::milliseconds setSaveWait(std::chrono::milliseconds wait)
     return std::chrono::milliseconds(g_wait.exchange(wait.count()));
 }
 
+LockCall setLockCall(LockCall call)
+{
+    return g_lock.exchange(call);
+}
+
 FolderLock::FolderLock(const QString &folder, std::chrono::milliseconds wait)
     : m_fd(::open(pathcodec::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
@@ -35,7 +41,7 @@ FolderLock::FolderLock(const QString &folder, std::chrono::milliseconds wait)
         return;
     const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        if (g_lock.load()(m_fd, LOCK_EX | LOCK_NB) == 0) {
             m_state = State::Held;
             return;
         }

@@ -21,6 +21,11 @@ std::chrono::milliseconds saveWait();
 /** Sets that wait (a test shortens it); returns the one before. */
 std::chrono::milliseconds setSaveWait(std::chrono::milliseconds wait);
 
+/** The call that takes the lock on a folder's descriptor (flock); a test may put another in its
+ *  place to play a file system without locks. Returns the previous one. */
+using LockCall = int (*)(int fd, int operation);
+LockCall setLockCall(LockCall call);
+
 /** The lock on `folder`, taken when the object is made and held until it goes (or release()). */
 class FolderLock {
 public:

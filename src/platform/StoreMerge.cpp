@@ -65,13 +65,13 @@ vb::Status mergedText(const QString &storeFile, QTemporaryDir *place, const QByt
         return storecopy::noCopy();
     const QString merged = place->filePath(QStringLiteral("merged.ini"));
     if (!storecopy::writeCopy(merged, current ? *current : QByteArray()))
-        return storecopy::whyNotWritten(place->path(), size);
+        return diskprobe::whyNotWritten(place->path(), size);
     {
         QSettings store(merged, QSettings::IniFormat);
         apply(store, changes);
         store.sync();
         if (store.status() == QSettings::AccessError)
-            return storecopy::whyNotWritten(place->path(), size);
+            return diskprobe::whyNotWritten(place->path(), size);
     }
     return storecopy::readCopy(merged, text) ? vb::Status::ok() : storecopy::noCopy();
 }

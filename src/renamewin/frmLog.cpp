@@ -17,15 +17,21 @@ constexpr int64_t FailedColor = 255;
  * The lines of a record, each decoded as names are. A run ends every line with CR LF, and a name
  * on Linux may hold a line feed or a carriage return of its own: a record that holds CR LF is
  * split there alone, so that such a name stays in its row (a line end left at the very end of the
- * record ends its last line). A record without CR LF (written by hand or by another program) ends
- * its lines at CR, LF or CR LF.
+ * record ends its last line). A record without CR LF is either a run's first row still
+ * unfinished (the run was killed in it, or is in it now): its names and the separator before the
+ * result, which stay one row whatever line breaks the names hold; or one written by hand or by
+ * another program, whose lines end at CR, LF or CR LF.
  */
 QStringList recordLines(const QByteArray &bytes)
 {
     const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3)
                                                                      : QByteArrayView(bytes);
-    if (!body.contains("\r\n"))
+    if (!body.contains("\r\n")) {
+        // (A run writes a row's names up to the separator before its result at once.)
+        if (body.endsWith(" : "))
+            return {pathcodec::decode(body)};
         return textfile::decodeLines(body, [](qsizetype) { return true; });
+    }
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype end = body.indexOf("\r\n"); end >= 0; end = body.indexOf("\r\n", start)) {

@@ -249,6 +249,37 @@ TEST(AtomicFile, TemporaryIsPrivateUntilTheCommitGivesTheFilesPermissions)
     }
 }
 
+// A commit's last check is asked with the new file whole on disk beside the old one, which is
+// still the file: when it fails, the old file stays as it was, the temporary file is gone and the
+// check's failure comes back; when it passes, the file is replaced.
+TEST(AtomicFile, ALastCheckThatFailsReplacesNothing)
+{
+    for (const bool passes : {false, true}) {
+        SCOPED_TRACE(passes ? "the check passes" : "the check fails");
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("AnchorCtrl.ini");
+        testfiles::writeFile(path, "old\r\n");
+        textfile::AtomicFile file(path);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("new\r\n"));
+        QByteArray seenOld, seenNew;
+        const vb::Status committed = file.commit([&] {
+            seenOld = testfiles::readFile(path);
+            const QStringList temporaries = QDir(tmp.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
+            if (temporaries.size() == 1)
+                seenNew = testfiles::readFile(tmp.filePath(temporaries[0]));
+            return passes ? vb::Status::ok() : vb::Status::fail(vb::PathFileAccessError, QStringLiteral("changed"));
+        });
+        EXPECT_EQ(seenOld, "old\r\n");
+        EXPECT_EQ(seenNew, "new\r\n");
+        EXPECT_EQ(bool(committed), passes);
+        EXPECT_EQ(committed.description, passes ? QString() : QStringLiteral("changed"));
+        EXPECT_EQ(testfiles::readFile(path), passes ? "new\r\n" : "old\r\n");
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("AnchorCtrl.ini")});
+    }
+}
+
 // The new file keeps the old one's owner and group when the process may give them (as root).
 TEST(AtomicFile, OwnerAndGroupAreKept)
 {

@@ -8,6 +8,7 @@
 #include "StoreLock.h"
 #include "TestFiles.h"
 #include "TextFile.h"
+#include "WithoutPermissionOverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,5 +219,217 @@ TEST(StoreLock, AFailureIsToldWithTheLockLetGo)
         ASSERT_TRUE(result.has_value()) << "the save waited for good";
         EXPECT_EQ(*result, 0) << (*result == 2 ? "told while the lock was held" : "not told once, with its reason");
         EXPECT_EQ(testfiles::readFile(path).left(before.size()), before);
+    }
+}
+
+namespace {
+
+// The values a test's stores change, and where each must end.
+const QString RenamerPos = QStringLiteral("Positions/frmRenamerPos");
+const QString LogPos = QStringLiteral("Positions/frmLogPos");
+
+// Sets `key` to `value` (or removes it, when `value` is null) in a store of `path` that goes at once.
+void saveValue(const QString &path, const QString &key, const QVariant &value)
+{
+    auto store = OpenStoreFile(path);
+    if (value.isNull())
+        store->remove(key);
+    else
+        store->setValue(key, value);
+}
+
+} // namespace
+
+// Another run holds the folder's lock past the wait while one store sets a value and removes
+// another, and a store opened after it sets the removed one again: both are kept. Once the lock is
+// free, a later save of the file fails for another reason (a full disk, a FIFO in the file's
+// place): the kept changes are still kept (the box said so), and the program's end saves them,
+// the value set again included. Each case runs in a child process of its own.
+TEST(StoreLock, ChangesKeptDuringALockoutOutliveALaterFailure)
+{
+    const struct {
+        const char *what;
+        std::function<void(const QString &path)> fail;  ///< makes the next save fail
+        std::function<void(const QString &path)> mend;  ///< takes that away again
+    } failures[] = {
+        {"a full disk",
+         [](const QString &) {
+             textfile::setOpenCall([](const char *, int, mode_t) {
+                 errno = ENOSPC;
+                 return -1;
+             });
+         },
+         [](const QString &) { textfile::setOpenCall([](const char *p, int f, mode_t m) { return ::open(p, f, m); }); }},
+        {"a FIFO in the file's place",
+         [](const QString &path) {
+             ::rename(native(path).constData(), native(path + ".away").constData());
+             ::mkfifo(native(path).constData(), 0600);
+         },
+         [](const QString &path) { ::rename(native(path + ".away").constData(), native(path).constData()); }},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.what);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("AnchorCtrl.ini");
+        testfiles::writeFile(path, "[Positions]\nfrmMainPos=1|1\nfrmLogPos=3|3\n");
+        const std::optional<int> result = testfiles::runInChild([&] {
+            storelock::setSaveWait(200ms);
+            QStringList told;
+            savefailure::setTeller([&](const QString &text) { told << text; });
+            {
+                const storelock::FolderLock anotherRun(tmp.path(), 0ms);
+                if (anotherRun.state() != storelock::FolderLock::State::Held)
+                    return 1;
+                {
+                    auto store = OpenStoreFile(path);
+                    store->setValue(RenamerPos, QStringLiteral("2|2"));
+                    store->remove(LogPos);
+                }
+                saveValue(path, LogPos, QStringLiteral("4|4"));
+            }
+            if (told.size() != 1 || !told[0].contains(Lockout))
+                return 2;
+            f.fail(path);
+            OpenStoreFile(path).reset();  // (a store opened to be read: it saves what was kept)
+            f.mend(path);
+            const auto seen = OpenStoreFile(path);
+            if (seen->value(RenamerPos) != QStringLiteral("2|2") || seen->value(LogPos) != QStringLiteral("4|4"))
+                return 3;
+            SavePendingStores();
+            return 0;
+        });
+        ASSERT_TRUE(result.has_value()) << "the run did not end";
+        EXPECT_EQ(*result, 0) << (*result == 3 ? "the kept changes are no longer seen" : "the lockout was not told");
+        const QSettings kept(path, QSettings::IniFormat);
+        EXPECT_EQ(kept.value(QStringLiteral("Positions/frmMainPos")).toString(), QStringLiteral("1|1"));
+        EXPECT_EQ(kept.value(RenamerPos).toString(), QStringLiteral("2|2"));
+        EXPECT_EQ(kept.value(LogPos).toString(), QStringLiteral("4|4")) << "a value removed and set again was lost";
+    }
+}
+
+// Another run holds the program folder's lock past the wait as the windows close: the first
+// store saved there waits for it, the next ones (another file of that folder) try in passing and
+// keep their changes, however long a save would wait. The lock is let go 2 s later, while the
+// program ends: the end waits for the folder once more and saves every kept change.
+TEST(StoreLock, TheEndWaitsOnceMoreForAFolderHeldAsTheWindowsClosed)
+{
+    QTemporaryDir tmp;
+    const QString places = tmp.filePath("AnchorCtrl.ini");
+    const QString settings = tmp.filePath("Trevalle.ini");
+    testfiles::writeFile(places, "[Positions]\nfrmMainPos=1|1\n");
+    testfiles::writeFile(settings, "[Options]\nkept=1\n");
+    const std::optional<int> result = testfiles::runInChild(
+        [&] {
+            QStringList told;
+            savefailure::setTeller([&](const QString &text) { told << text; });
+            auto anotherRun = std::make_unique<storelock::FolderLock>(tmp.path(), 0ms);
+            if (anotherRun->state() != storelock::FolderLock::State::Held)
+                return 1;
+            storelock::setSaveWait(200ms);
+            saveValue(places, RenamerPos, QStringLiteral("2|2"));
+            // Far longer than the test lets the run take: a second wait fails it.
+            storelock::setSaveWait(std::chrono::minutes(10));
+            saveValue(settings, QStringLiteral("Options/new"), 5);
+            if (told.size() != 2 || !told[0].contains(places) || !told[1].contains(settings))
+                return 2;
+            std::thread letGo([&] {
+                std::this_thread::sleep_for(2s);
+                anotherRun.reset();
+            });
+            SavePendingStores();
+            letGo.join();
+            return told.size() == 2 ? 0 : 3;
+        },
+        30s);
+    ASSERT_TRUE(result.has_value()) << "a save waited again for a folder known to be held";
+    EXPECT_EQ(*result, 0) << (*result == 2 ? "the lockouts were not told" : "the end told a failure");
+    EXPECT_EQ(QSettings(places, QSettings::IniFormat).value(RenamerPos).toString(), QStringLiteral("2|2"));
+    EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("Options/new")).toInt(), 5);
+    EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("Options/kept")).toInt(), 1);
+}
+
+namespace {
+
+// The save of the stopped run: it stops its own process once, as it is about to write the new
+// file, having read and merged the file's text.
+bool g_stopped = false;
+int stopOnceThenOpen(const char *path, int flags, mode_t mode)
+{
+    if (!g_stopped) {
+        g_stopped = true;
+        ::raise(SIGSTOP);
+    }
+    return ::open(path, flags, mode);
+}
+
+} // namespace
+
+// Where no lock can be had (a file system without locks, where flock gives ENOLCK; a program
+// folder that may be written but not read, so that no descriptor of it can be opened, as a user
+// without root's override), two runs save one store at once: one is stopped between its read and
+// its replacement (a slow save), the other saves meanwhile. The slow one reads the file again
+// before it replaces it, and keeps the other's value.
+TEST(StoreLock, WithoutALockASlowSaveKeepsWhatAnotherSavedMeanwhile)
+{
+    const struct {
+        const char *what;
+        bool noLocks;      ///< flock gives ENOLCK
+        mode_t folderMode;
+    } cases[] = {
+        {"a file system without locks", true, 0755},
+        {"a folder that may not be read", false, 0300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        const QString folder = tmp.filePath("home");
+        const QString path = folder + QStringLiteral("/AnchorCtrl.ini");
+        testfiles::writeFile(path, "[Positions]\nfrmMainPos=1|1\n");
+        ASSERT_EQ(::chmod(native(folder).constData(), c.folderMode), 0);
+        // Each run as a user without root's override, and without the lock.
+        const auto asTheUser = [&] {
+            if (c.noLocks)
+                storelock::setLockCall([](int, int) {
+                    errno = ENOLCK;
+                    return -1;
+                });
+            auto user = std::make_unique<WithoutPermissionOverride>();
+            const storelock::FolderLock lock(folder, 0ms);
+            return user->ok() && lock.state() == storelock::FolderLock::State::Unavailable ? std::move(user) : nullptr;
+        };
+
+        const pid_t slow = ::fork();
+        ASSERT_GE(slow, 0);
+        if (slow == 0) {
+            const auto user = asTheUser();
+            if (!user)
+                ::_exit(1);
+            textfile::setOpenCall(stopOnceThenOpen);
+            saveValue(path, RenamerPos, QStringLiteral("2|2"));
+            ::_exit(0);
+        }
+        if (!waitUntilStopped(slow)) {
+            ::kill(slow, SIGKILL);
+            waitForEnd(slow);
+            FAIL() << "the slow save did not stop before it wrote";
+        }
+        const std::optional<int> quick = testfiles::runInChild([&] {
+            const auto user = asTheUser();
+            if (!user)
+                return 1;
+            saveValue(path, LogPos, QStringLiteral("3|3"));
+            return 0;
+        });
+        ::kill(slow, SIGCONT);
+        EXPECT_EQ(waitForEnd(slow), 0);
+        ASSERT_EQ(quick, std::optional<int>(0)) << "the quick save did not end, or had the lock";
+
+        ASSERT_EQ(::chmod(native(folder).constData(), 0755), 0);
+        const QSettings kept(path, QSettings::IniFormat);
+        EXPECT_EQ(kept.value(QStringLiteral("Positions/frmMainPos")).toString(), QStringLiteral("1|1"));
+        EXPECT_EQ(kept.value(RenamerPos).toString(), QStringLiteral("2|2"));
+        EXPECT_EQ(kept.value(LogPos).toString(), QStringLiteral("3|3")) << "the quick save's value was lost";
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("AnchorCtrl.ini")});
     }
 }

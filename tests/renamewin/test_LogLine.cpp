@@ -34,6 +34,8 @@ TEST(LogLine, SplitsIntoFourFieldsAndMarksFailures)
          {"/m/", "Song : Live.mp3", "Song - Live.mp3", "Rename Successful"}, 4, false},
         {"/m/ : Song - Live.mp3 : Song : Live.mp3 : Permission denied",
          {"/m/", "Song - Live.mp3", "Song : Live.mp3", "Permission denied"}, 4, true},
+        // Names holding line breaks, the result not written yet (a run's unfinished row).
+        {"/p/ : line\nfeed : carriage\rreturn\n : ", {"/p/", "line\nfeed", "carriage\rreturn\n", ""}, 4, true},
         // A folder holding " : " ends at the separator after its "/".
         {"/a : b/ : x.txt : y.txt : Rename Successful", {"/a : b/", "x.txt", "y.txt", "Rename Successful"}, 4, false},
     };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 
 using renamewin::frmLog;
@@ -159,4 +160,60 @@ TEST(LogViewer, NamesWithLineBreaksStayInTheirRow)
     finished.ShowRun(log);
     ASSERT_EQ(finished.GridLog->Rows(), 5u);
     expectRows(finished);
+}
+
+// A record whose first row is still unfinished holds no CR LF yet: the names of that row stay in
+// it whatever line feeds and carriage returns they hold, whether the run was killed in that row
+// or the viewer is opened while the run is in it; a finished record shows the same names whole,
+// and a record written by hand with line feeds (its last line without one) keeps its rows.
+TEST(LogViewer, AnUnfinishedFirstRowKeepsTheLineBreaksOfItsNames)
+{
+    enum class Run { Finished, Killed, Running };
+    const struct {
+        const char *what;
+        Run run;
+        QStringList names;  ///< folder, old and new name of the first row
+    } cases[] = {
+        {"a finished record", Run::Finished, {"/p/", "line\nfeed.txt", "carriage\rreturn.txt"}},
+        {"killed in its first row, a line feed", Run::Killed, {"/p/", "line\nfeed.txt", "LINE\nFEED.txt"}},
+        {"killed in its first row, a carriage return", Run::Killed, {"/p/", "carriage\rreturn.txt", "c.txt"}},
+        {"killed in its first row, both", Run::Killed, {"/p\n/", "a\nb\rc\n", "\rd\n\re"}},
+        {"opened while the run is in its first row", Run::Running, {"/p/", "x\ny\n", "z\r"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        qputenv("VEXLO_HOME", QFile::encodeName(dir.path()));
+        auto log = std::make_unique<engine::RenameLog>(QDateTime(QDate(2026, 12, 9), QTime(20, 49, 36)),
+                                                       dir.filePath("templog.log"));
+        const vb::Status opened = log->open();
+        qunsetenv("VEXLO_HOME");
+        ASSERT_TRUE(opened);
+        const QString runFile = log->runFile();
+        const QStringList &n = c.names;
+        ASSERT_TRUE(log->begin(n[0], n[1], n[2]));
+        QStringList expected = n + QStringList{QString()};
+        if (c.run == Run::Finished) {
+            ASSERT_TRUE(log->write(n[0], n[1], n[2], engine::RenameLog::successText()));
+            ASSERT_TRUE(log->close(true));
+            expected.last() = engine::RenameLog::successText();
+            frmLog shown(nullptr, QString(), frmLog::Contents::Nothing);
+            shown.ShowRun(*log);
+            ASSERT_EQ(shown.GridLog->Rows(), 1u);
+            EXPECT_EQ(row(*shown.GridLog, 1), expected);
+        }
+        if (c.run == Run::Killed)
+            log.reset();  // (the run's file is never closed by the run)
+        frmLog viewer(nullptr, runFile);
+        ASSERT_EQ(viewer.GridLog->Rows(), 1u);
+        EXPECT_EQ(row(*viewer.GridLog, 1), expected);
+        EXPECT_EQ(viewer.GridLog->CellBackColor(1, 4), c.run == Run::Finished ? -1 : 255);
+    }
+
+    QTemporaryDir dir;
+    const QString byHand = dir.filePath("byhand.log");
+    testfiles::writeFile(byHand, "/p/ : a : b : Rename Successful\n/p/ : c : d : File not found");
+    frmLog viewer(nullptr, byHand);
+    ASSERT_EQ(viewer.GridLog->Rows(), 2u);
+    EXPECT_EQ(row(*viewer.GridLog, 2), QStringList({"/p/", "c", "d", "File not found"}));
 }
