@@ -54,7 +54,7 @@ QString displaySettings()
 QString noDisplayText(const QString &why, const QStringList &arguments)
 {
     QString text = QStringLiteral("Vexlo needs a display to show its windows; %1.").arg(why);
-    if (mainwin::startModeOf(arguments) == mainwin::StartMode::RenameDrop)
+    if (runs::startModeOf(arguments) == runs::StartMode::RenameDrop)
         text += QStringLiteral("\nA rename-drop run needs none when the preference \"Show Rename Drop dialog.\" "
                                "is off.");
     return text;
@@ -181,7 +181,7 @@ std::unique_ptr<QCoreApplication> startForMessages(int &argc, char **argv)
 
 bool RunOpensWindows(const QStringList &arguments)
 {
-    return mainwin::startModeOf(arguments) != mainwin::StartMode::RenameDrop
+    return runs::startModeOf(arguments) != runs::StartMode::RenameDrop
         || mainwin::RenameDropShowsDialog(mainwin::SettingsFilePath());
 }
 

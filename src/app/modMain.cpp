@@ -131,17 +131,17 @@ modMain::~modMain()
 
 int modMain::Main(const QStringList &arguments)
 {
-    const mainwin::StartMode mode = mainwin::startModeOf(arguments);
-    TellProgramFolderProblem(m_state, mode == mainwin::StartMode::RenameDrop);
+    const runs::StartMode mode = runs::startModeOf(arguments);
+    TellProgramFolderProblem(m_state, mode == runs::StartMode::RenameDrop);
     switch (mode) {
-    case mainwin::StartMode::Normal:
+    case runs::StartMode::Normal:
         NormalStart();
         return RunOn;
-    case mainwin::StartMode::RenameDrop:
+    case runs::StartMode::RenameDrop:
         m_state.CmdArgs = arguments;
         m_state.CmdArgCount = int(arguments.size());
         return RenameDropRun();
-    case mainwin::StartMode::OpenFiles:
+    case runs::StartMode::OpenFiles:
         m_state.CommandLine = arguments.first();
         OpenFilesRun();
         return RunOn;
@@ -178,12 +178,12 @@ void modMain::ShowCentredWithSplash(bool renamerInFront)
 
 QStringList modMain::AddArgumentsToList(qsizetype first)
 {
-    mainwin::DroppedItemPaths paths;
+    runs::DroppedItemPaths paths;
     QStringList unplaced;
     for (qsizetype i = first; i < m_state.CmdArgs.size(); ++i) {
         const QString &argument = m_state.CmdArgs[i];
         // "." and ".." stay what they are, a row the rename refuses, not the folder they lead to.
-        const bool dotItem = mainwin::NamesDotItem(argument);
+        const bool dotItem = runs::NamesDotItem(argument);
         const QString path = dotItem ? paths.dotItemFolder(argument) : paths.path(argument);
         // An argument that names no item the kernel can reach is not listed: its text is no
         // item to rename.
@@ -192,9 +192,9 @@ QStringList modMain::AddArgumentsToList(qsizetype first)
             continue;
         }
         if (dotItem)
-            m_main->lvw2->AddFile(path, mainwin::DotItemName(argument));
+            m_main->lvw2->AddFile(path, runs::DotItemName(argument));
         else
-            m_main->lvw2->AddFile(mainwin::GetPathPart(path, true), mainwin::GetPathPart(path, false));
+            m_main->lvw2->AddFile(runs::GetPathPart(path, true), runs::GetPathPart(path, false));
     }
     return unplaced;
 }
@@ -217,8 +217,13 @@ int modMain::RenameDropRun()
     mainwin::SetAsideUnreadableSettingsFile(m_state, mainwin::SettingsFilePath());
     mainwin::SettingsFileControls unused;
     mainwin::ReadSettingsFile(mainwin::SettingsFilePath(), m_state, false, unused);
-    if (m_state.ShowRenameDropDialog != 1)
-        return RunRenameDropWithoutWindows(m_state, m_state.CmdArgs);
+    if (m_state.ShowRenameDropDialog != 1) {
+        const int code = runs::RunRenameDropWithoutWindows(m_state, m_state.CmdArgs);
+        // The preferences are saved back as closing the main window would save them.
+        const QString path = mainwin::SettingsFilePath();
+        mainwin::ReportSavedFile(m_state, path, mainwin::SaveSettingsFileUnchanged(path, m_state));
+        return code;
+    }
     // Started where no window is seen (the preference was off a moment ago): the review the
     // user now asks for cannot show, and nothing is renamed unreviewed.
     if (!WindowsCanShow()) {
@@ -240,7 +245,7 @@ int modMain::RenameDropRun()
     const settingsfiles::LoadResult loaded = m_renamer->LoadRnp(rnp);
     if (!loaded.loaded) {
         // Renaming with settings that did not load would rename with whatever the window holds.
-        ReportRefusedRenameDrop(m_state.services.messages, rnp, loaded);
+        runs::ReportRefusedRenameDrop(m_state.services.messages, rnp, loaded);
         m_main->cmdQuit_Click();
         return NothingRan;
     }
@@ -259,7 +264,7 @@ void modMain::OpenFilesRun()
     m_state.OpenFilesRun = 1;
     mainwin::SetAsideUnreadableSettingsFile(m_state, mainwin::SettingsFilePath());
     BuildWindows();
-    m_state.CmdArgs = mainwin::SplitCommandLine(m_state.CommandLine);
+    m_state.CmdArgs = runs::SplitCommandLine(m_state.CommandLine);
     m_state.CmdArgCount = int(m_state.CmdArgs.size());
     // The rename window the files are listed for is the one in front, whichever window is kept
     // On Top.

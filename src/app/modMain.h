@@ -5,6 +5,7 @@
  * open-files run (paths joined by "|").
  */
 #include <QObject>
+#include "UnattendedRun.h"
 #include "frmRenDrop.h"
 
 #include <QPointer>
@@ -33,7 +34,12 @@ public:
     /** Exit codes of a run that ends without the event loop: SomeFailed when a row was not
      *  renamed; NothingRan when nothing could run: the settings were refused, there was no
      *  preview, or the run needs a window and finds no display to show it. */
-    enum ExitCode : int { RunOn = -1, AllRenamed = 0, SomeFailed = 1, NothingRan = 2 };
+    enum ExitCode : int {
+        RunOn = -1,
+        AllRenamed = runs::AllRenamed,
+        SomeFailed = runs::SomeFailed,
+        NothingRan = runs::NothingRan
+    };
 
     explicit modMain(AppState &state);
     ~modMain() override;

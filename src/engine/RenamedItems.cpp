@@ -1,6 +1,7 @@
 #include "RenamedItems.h"
 
 #include "PathCodec.h"
+#include "PathParts.h"
 
 #include <sys/stat.h>
 
@@ -35,7 +36,7 @@ size_t RenamedItems::renamedBy(const QString &folder, const QString &name)
     if (m_rows.isEmpty())
         return 0;
     struct stat st {};
-    const QString path = folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    const QString path = pathparts::joined(folder, name);
     if (::lstat(pathcodec::NativePath(path).c_str(), &st) == 0)
         return 0;
     Key key;

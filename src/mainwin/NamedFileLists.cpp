@@ -51,7 +51,8 @@ vb::Status NamedFileLists::Save(const QString &name, const QStringList &paths)
     if (const QString why = NameRefusal(name); !why.isEmpty())
         return vb::Status::fail(vb::BadFileNameOrNumber, why);
     for (const QString &path : paths) {
-        const QString why = LineRefusal(GetPathPart(path, true), GetPathPart(path, false), QStringLiteral("a file list"));
+        const QString why =
+            LineRefusal(runs::GetPathPart(path, true), runs::GetPathPart(path, false), QStringLiteral("a file list"));
         if (!why.isEmpty())
             return vb::Status::fail(vb::BadFileNameOrNumber, why + QStringLiteral(" Nothing was saved."));
     }

@@ -180,7 +180,7 @@ void frmListMan::LoadNamedList()
             missing = &line;
             break;
         }
-        lvw2.AddFile(GetPathPart(line, true), GetPathPart(line, false));
+        lvw2.AddFile(runs::GetPathPart(line, true), runs::GetPathPart(line, false));
     }
     lvw2.ListItems().EndBatch();
     if (missing)

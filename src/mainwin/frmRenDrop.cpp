@@ -111,7 +111,7 @@ bool frmRenDrop::RenameDropRow(size_t row, QString &error)
         return true;
     vb::Status result = fso::CheckItemName(txtModName->text());
     if (result)
-        result = MoveItem(source, target, m_grid.row(row).Type);
+        result = runs::MoveItem(source, target, m_grid.row(row).Type);
     if (!result) {
         error = result.description;
         return false;

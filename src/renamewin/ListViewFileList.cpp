@@ -9,7 +9,7 @@ int32_t ListViewFileList::Count() const
     return m_items.Count();
 }
 
-MainListItem ListViewFileList::Item(int32_t index) const
+runs::MainListItem ListViewFileList::Item(int32_t index) const
 {
     if (!m_items.Exists(index))
         return {};

@@ -14,7 +14,7 @@ public:
     explicit ListViewFileList(const filelist::ListItemsModel &items) : m_items(items) {}
 
     int32_t Count() const override;
-    MainListItem Item(int32_t index) const override;
+    runs::MainListItem Item(int32_t index) const override;
 
 private:
     const filelist::ListItemsModel &m_items;

@@ -4,26 +4,11 @@
  * the item count and, per item in display order, the name, the folder, the type name and the
  * check mark. The main window hands the rename window an implementation over its list.
  */
-#include <QString>
+#include "MainListItem.h"
+
 #include <cstdint>
-#include <limits>
 
 namespace renamewin {
-
-/** One item of the main list as the preview grid reads it. */
-struct MainListItem {
-    QString Text;     ///< the file or folder name
-    QString Folder;   ///< SubItems(1): the item's folder, ending in "/"
-    QString Type;     ///< SubItems(3): the type name ("File Folder" for folders)
-    bool Checked = false;
-    /** The size and last-write time (seconds since the epoch) of a status the caller has just
-     *  read from the item itself (a windowless run that looked every item up); -1 and NoTime
-     *  otherwise, and always from the main list, whose scan may be old: the fill reads them. */
-    qint64 SizeBytes = -1;
-    qint64 LastWriteSecs = NoTime;
-
-    static constexpr qint64 NoTime = std::numeric_limits<qint64>::min();
-};
 
 class MainFileList {
 public:
@@ -31,7 +16,7 @@ public:
     /** The number of items. */
     virtual int32_t Count() const = 0;
     /** Item `index` (1 to Count()). */
-    virtual MainListItem Item(int32_t index) const = 0;
+    virtual runs::MainListItem Item(int32_t index) const = 0;
 };
 
 } // namespace renamewin

@@ -86,18 +86,18 @@ void frmRenamer::fillGrid(bool withProgress)
         // The main list may have changed during a turn of the message loop.
         if (!m_mainList || i > m_mainList->Count())
             break;
-        const MainListItem item = m_mainList->Item(i);
+        const runs::MainListItem item = m_mainList->Item(i);
         if (item.Checked) {
             if (item.Folder != folder || folder.isNull()) {
                 folder = item.Folder;
-                folderName = folderNameOf(folder);
+                folderName = runs::folderNameOf(folder);
             }
-            engine::PreviewRow row = previewRowOf(item, folderName);
-            if (!withProgress && isPictureType(row.Type)) {
+            engine::PreviewRow row = runs::previewRowOf(item, folderName);
+            if (!withProgress && runs::isPictureType(row.Type)) {
                 const QStringList lines = m_engine.metadata.exifLines(row.Path + row.Original);
                 lstExif->clear();
                 lstExif->addItems(lines);
-                row.PictureTakenDate = pictureDateLine(lines);
+                row.PictureTakenDate = runs::pictureDateLine(lines);
             }
             m_rows.addRow(std::move(row));
         }
@@ -169,7 +169,7 @@ void frmRenamer::LoadPictureTakenDates()
             const QStringList lines = m_engine.metadata.exifLines(row.Path + row.Original);
             lstExif->clear();
             lstExif->addItems(lines);
-            m_rows.setCellText(r, engine::ColPictureTakenDate, pictureDateLine(lines));
+            m_rows.setCellText(r, engine::ColPictureTakenDate, runs::pictureDateLine(lines));
         }
         setProgressValue(m_progressValue + 1);
         yield();

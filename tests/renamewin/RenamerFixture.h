@@ -36,8 +36,8 @@ namespace renamewintest {
 class TableMainList : public renamewin::MainFileList {
 public:
     int32_t Count() const override { return int32_t(items.size()); }
-    renamewin::MainListItem Item(int32_t index) const override { return items.at(size_t(index - 1)); }
-    std::vector<renamewin::MainListItem> items;
+    runs::MainListItem Item(int32_t index) const override { return items.at(size_t(index - 1)); }
+    std::vector<runs::MainListItem> items;
 };
 
 /** Picture lines by full path; counts the pictures read. */

@@ -21,7 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace mainwin;
+using namespace runs;
 
 TEST(StartupCommandLine, ParseCommandLine)
 {

@@ -8,7 +8,7 @@
 
 #include <QHash>
 
-namespace mainwin {
+namespace runs {
 
 vb::Status MoveItem(const QString &source, const QString &target, const QString &type)
 {
@@ -58,4 +58,4 @@ QString FailedRenameText(const FailedRename &failure)
              pathcodec::printable(failure.description));
 }
 
-} // namespace mainwin
+} // namespace runs

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <utility>
 
-using namespace renamewin;
+using namespace runs;
 
 TEST(PreviewRowFill, FolderNameOfAPath)
 {

@@ -15,9 +15,7 @@
 #include "RandomSource.h"
 #include "RenameDropFile.h"
 #include "RenameEngine.h"
-#include "SettingsFile.h"
 #include "StartupCommandLine.h"
-#include "modMain.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -26,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-namespace app {
+namespace runs {
 
 namespace {
 
@@ -117,7 +115,7 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
 {
     DroppedItems dropped;
     dropped.items.reserve(size_t(std::max<qsizetype>(0, arguments.size() - first)));
-    mainwin::DroppedItemPaths paths;
+    DroppedItemPaths paths;
     QHash<QString, size_t> folderIndex;
     size_t current = 0;
     bool workingFolderCurrent = false;
@@ -127,7 +125,7 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
             auto known = folderIndex.constFind(path);
             if (known == folderIndex.constEnd()) {
                 known = folderIndex.insert(path, dropped.folders.size());
-                dropped.folders.push_back({path, renamewin::folderNameOf(path)});
+                dropped.folders.push_back({path, folderNameOf(path)});
             }
             current = known.value();
             workingFolderCurrent = working;
@@ -136,9 +134,9 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
     for (qsizetype i = first; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         DroppedItems::Item item;
-        if (mainwin::NamesDotItem(argument)) {
+        if (NamesDotItem(argument)) {
             // A folder's own entry: a row of its own that the rename refuses.
-            item.name = mainwin::DotItemName(argument);
+            item.name = DotItemName(argument);
             useFolder(paths.dotItemFolder(argument), false);
             item.failure = paths.failure();
         } else if (paths.isBareName(argument)) {
@@ -148,7 +146,7 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
                 useFolder(paths.resolvedFolder(), true);
         } else {
             const QString path = paths.path(argument);
-            item.name = mainwin::GetPathPart(path, false);
+            item.name = GetPathPart(path, false);
             useFolder(QStringView(path).left(path.size() - item.name.size()), false);
             item.failure = paths.failure();
         }
@@ -212,15 +210,15 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
         info.Folder = folder.path;
         builder.FillFileItem(info, dropItem.stat);
         const bool isFolder = info.TypeName == ShellFolderTypeName;
-        renamewin::MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
-                                     info.LastWriteSecs == filelist::ListItem::NoTime ? renamewin::MainListItem::NoTime
+        MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
+                                     info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime
                                                                                       : info.LastWriteSecs};
-        engine::PreviewRow row = renamewin::previewRowOf(item, folder.name);
+        engine::PreviewRow row = previewRowOf(item, folder.name);
         if (!dropItem.failure.isEmpty()) {
             // Nothing is read through a text that names no item.
             unplaced.emplace_back(rows.size() + 1, std::move(dropItem.failure));
-        } else if (renamewin::isPictureType(row.Type))
-            row.PictureTakenDate = renamewin::pictureDateLine(metadata.exifLines(row.Path + row.Original));
+        } else if (isPictureType(row.Type))
+            row.PictureTakenDate = pictureDateLine(metadata.exifLines(row.Path + row.Original));
         rows.push_back(std::move(row));
         host.yield();
     }
@@ -249,12 +247,12 @@ int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewT
     if (!engine.Previewed) {
         printToStandardError(QStringLiteral("%1: the preview did not run. Nothing was renamed.")
                                  .arg(pathcodec::printable(state.CmdArgs.value(0))));
-        return modMain::NothingRan;
+        return NothingRan;
     }
-    const std::vector<mainwin::FailedRename> failed = mainwin::RenameAllRows(grid, engine.run.FailedRows, unplaced);
-    for (const mainwin::FailedRename &f : failed)
-        printToStandardError(QStringLiteral("Row %1: %2").arg(f.row).arg(mainwin::FailedRenameText(f)));
-    return failed.empty() ? modMain::AllRenamed : modMain::SomeFailed;
+    const std::vector<FailedRename> failed = RenameAllRows(grid, engine.run.FailedRows, unplaced);
+    for (const FailedRename &f : failed)
+        printToStandardError(QStringLiteral("Row %1: %2").arg(f.row).arg(FailedRenameText(f)));
+    return failed.empty() ? AllRenamed : SomeFailed;
 }
 
 int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
@@ -271,21 +269,15 @@ int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
     engine::PreviewTable grid = RenameDropRows(arguments, 1, metadata, host, unplaced);
     state.SelFileCount = int32_t(grid.Rows());
 
-    const auto finish = [&state](int code) {
-        const QString path = mainwin::SettingsFilePath();
-        mainwin::ReportSavedFile(state, path, mainwin::SaveSettingsFileUnchanged(path, state));
-        return code;
-    };
-
     engine::RenameSettings settings;
     settingsfiles::RenameWindowState windowState;
     const settingsfiles::LoadResult loaded = settingsfiles::LoadRnp(arguments.value(0), settings, windowState);
     if (!loaded.loaded) {
         ReportRefusedRenameDrop(state.services.messages, arguments.value(0), loaded);
-        return finish(modMain::NothingRan);
+        return NothingRan;
     }
     engine::cmdPreview_Click(engine, settings, grid);
-    return finish(RenameAtOnce(state, engine, grid, unplaced));
+    return RenameAtOnce(state, engine, grid, unplaced);
 }
 
-} // namespace app
+} // namespace runs

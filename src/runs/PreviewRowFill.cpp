@@ -10,7 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace renamewin {
+namespace runs {
 
 QString folderNameOf(const QString &path)
 {
@@ -106,4 +106,4 @@ engine::PreviewRow previewRowOf(const MainListItem &item, const QString &folderN
     return row;
 }
 
-} // namespace renamewin
+} // namespace runs

@@ -22,12 +22,17 @@ class MetadataSource;
 struct RenameEngine;
 } // namespace engine
 
-namespace app {
+namespace runs {
+
+/** Exit codes of a run that ends without the event loop: SomeFailed when a row was not renamed;
+ *  NothingRan when nothing could run: the settings were refused, there was no preview, or the
+ *  run needs a window and finds no display to show it. */
+enum RunExitCode : int { AllRenamed = 0, SomeFailed = 1, NothingRan = 2 };
 
 /** The rows of a rename-drop run for `arguments` from index `first` on, in order, as the main
  *  list and the grid fill after a command-line start would make them (picture-taken dates
  *  included), each item looked up once. An argument that names no item the kernel can reach
- *  (see mainwin::DroppedItemPaths::failure) is a row all the same, neither looked up nor read:
+ *  (see DroppedItemPaths::failure) is a row all the same, neither looked up nor read:
  *  its row number and reason go to `unplaced`, and the run refuses it. */
 engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
                                     engine::MetadataSource &metadata, engine::EngineHost &host,
@@ -45,8 +50,8 @@ int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewT
                  const std::vector<std::pair<size_t, QString>> &unplaced);
 
 /** Runs the whole rename-drop run for `arguments` (the ".rnp" file, then the items; also in
- *  `state.CmdArgs`) without windows, with the preferences already read into `state`. Returns the
- *  exit code (modMain's AllRenamed, SomeFailed or NothingRan). */
+ *  `state.CmdArgs`) without windows, with the preferences already read into `state`; the caller
+ *  saves them back. Returns the exit code (AllRenamed, SomeFailed or NothingRan). */
 int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments);
 
-} // namespace app
+} // namespace runs

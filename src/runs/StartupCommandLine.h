@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace mainwin {
+namespace runs {
 
 enum class StartMode { Normal, RenameDrop, OpenFiles };
 
@@ -99,4 +99,4 @@ QString DotItemName(const QString &argument);
  *  the last "/" (empty when it holds none). */
 QString GetPathPart(const QString &path, bool folder);
 
-} // namespace mainwin
+} // namespace runs

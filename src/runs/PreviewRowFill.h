@@ -3,14 +3,14 @@
  * Filling a preview row from an item of the main list: the cells the grid fill takes from the
  * item and from the item's own file.
  */
-#include "MainFileList.h"
+#include "MainListItem.h"
 #include "PreviewTable.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-namespace renamewin {
+namespace runs {
 
 /**
  * The row of a checked item: "Original" the name, "Path" the folder, "Type" the type name,
@@ -42,4 +42,4 @@ bool isPictureType(const QString &type);
  *  else "DateTime"; empty when the picture has neither. */
 QString pictureDateLine(const QStringList &exifLines);
 
-} // namespace renamewin
+} // namespace runs

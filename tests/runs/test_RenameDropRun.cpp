@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace mainwin;
+using namespace runs;
 
 namespace {
 engine::PreviewRow row(const QString &folder, const QString &from, const QString &to, const QString &type)

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace mainwin {
+namespace runs {
 
 StartMode startModeOf(const QStringList &arguments)
 {
@@ -127,7 +127,7 @@ QString DroppedItemPaths::path(const QString &argument)
                             .arg(fso::KernelReason(m_workingFolderError));
             return pathparts::withoutTrailingSlashes(argument);
         }
-        path = m_workingFolder + u'/' + argument;
+        path = pathparts::joined(m_workingFolder, argument);
     }
     path = pathparts::withoutTrailingSlashes(std::move(path));
     auto [folder, name] = pathparts::split(path);
@@ -169,8 +169,7 @@ DroppedItemPaths::Resolved DroppedItemPaths::resolve(const QString &folder)
     if (slash >= 0 && !name.isEmpty() && name != u"." && name != u"..") {
         const auto parent = m_resolvedFolders.constFind(slash == 0 ? QStringLiteral("/") : folder.left(slash));
         if (parent != m_resolvedFolders.constEnd() && parent->error == 0) {
-            QString candidate = parent->text == u"/" ? parent->text : parent->text + u'/';
-            candidate += name;
+            const QString candidate = pathparts::joined(parent->text, name.toString());
             struct stat st {};
             if (::lstat(pathcodec::encode(candidate).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
                 resolved.text = candidate;
@@ -232,4 +231,4 @@ QString GetPathPart(const QString &path, bool folder)
     return path.mid(slash + 1);
 }
 
-} // namespace mainwin
+} // namespace runs

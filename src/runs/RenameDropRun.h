@@ -15,7 +15,7 @@ namespace engine {
 class PreviewTable;
 }
 
-namespace mainwin {
+namespace runs {
 
 /** A row that could not be renamed. */
 struct FailedRename {
@@ -44,4 +44,4 @@ std::vector<FailedRename> RenameAllRows(engine::PreviewTable &grid,
  *  characters and bytes that are not UTF-8 escaped so that it stays one line. */
 QString FailedRenameText(const FailedRename &failure);
 
-} // namespace mainwin
+} // namespace runs
