@@ -368,7 +368,10 @@ private:
 
 // A window manager gives the focus to a window it maps, and it maps the program's windows some
 // time after they were shown. The window asked to the front last is therefore raised and
-// activated again whenever another window of the program reaches the screen after the request.
+// activated again whenever another window of the program that was on its way to the screen at
+// the request reaches it. The request is spent once the window has had the keyboard and the user
+// gives it elsewhere (another window of the program, another program): a window the user restores
+// later (minimised at the request) takes the keyboard as the user asked.
 class FrontKeeper : public QObject {
 public:
     static FrontKeeper &instance()
@@ -386,11 +389,16 @@ public:
             && !m_outdated.contains(m_front))
             m_outdated.append(m_front);
         m_outdated.removeAll(form);
+        unwatchAll();
         m_front = form;
+        m_frontHadKeyboard = form->isActiveWindow();
         for (QWidget *top : QApplication::topLevelWidgets()) {
             QWindow *window = top->windowHandle();
-            if (top != form && top->isVisible() && window && !window->isExposed())
+            // A minimised window comes on the screen only when the user restores it.
+            if (top != form && top->isVisible() && !top->isMinimized() && window && !window->isExposed()) {
                 window->installEventFilter(this);
+                m_awaited.append(window);
+            }
         }
     }
 
@@ -419,7 +427,7 @@ protected:
         if (event->type() == QEvent::Expose) {
             auto *window = static_cast<QWindow *>(watched);
             if (window->isExposed()) {
-                window->removeEventFilter(this);
+                unwatch(window);
                 if (m_front && m_front->isVisible() && m_front->windowHandle() != window) {
                     LendOnTopIfNeeded(m_front);
                     m_front->raise();
@@ -431,8 +439,54 @@ protected:
     }
 
 private:
-    using QObject::QObject;
+    explicit FrontKeeper(QObject *parent) : QObject(parent)
+    {
+        if (qGuiApp)
+            connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                    [this](QWindow *focus) { followKeyboard(focus); });
+    }
+
+    // The keyboard went to `focus` (null: to another program). Once the window asked to the front
+    // has had it, the keyboard going to a window neither opened from it nor still on its way to
+    // the screen (which the window manager gives the focus it maps) spends the request.
+    void followKeyboard(QWindow *focus)
+    {
+        if (!m_front)
+            return;
+        QWidget *active = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (focus && top->windowHandle() == focus)
+                active = top;
+        if (active && (active == m_front || openedFrom(active, m_front))) {
+            m_frontHadKeyboard = true;
+            return;
+        }
+        if (!m_frontHadKeyboard || (focus && m_awaited.contains(focus)))
+            return;
+        unwatchAll();
+        m_front = nullptr;
+        m_outdated.clear();
+    }
+
+    void unwatch(QWindow *window)
+    {
+        window->removeEventFilter(this);
+        m_awaited.removeAll(window);
+    }
+
+    void unwatchAll()
+    {
+        for (QWindow *window : std::as_const(m_awaited))
+            if (window)
+                window->removeEventFilter(this);
+        m_awaited.clear();
+    }
+
     QPointer<QWidget> m_front;
+    // Set once m_front, or a window opened from it, has had the keyboard since the request.
+    bool m_frontHadKeyboard = false;
+    // The windows on their way to the screen at the request, not there yet.
+    QList<QPointer<QWindow>> m_awaited;
     // The windows asked to the front before m_front whose requests are not answered yet, oldest
     // first.
     QList<QPointer<QWidget>> m_outdated;
