@@ -14,6 +14,7 @@
 #include "StartupFixture.h"
 #include "frmRenDrop.h"
 #include "frmRenamer.h"
+#include "Grid.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -28,6 +29,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QSize>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -68,6 +70,7 @@ struct RenamerPlaces {
     QRect suffixField;
     QRect refresh, clear, exit, status, progress;  // the bottom row
     QRect fileSelection;                           // "&File Selection"
+    QRect grid;                                    // the preview grid's rows
     // The legend's boxes ("OK", "Duplicate", "Not Changed"), each filled with its colour.
     QList<std::pair<QRect, QColor>> legends;
 };
@@ -94,6 +97,7 @@ inline RenamerPlaces layOutRenamer(const QSize &size, const QString &programFold
     places.status = place(mirror.lblStatus);
     places.progress = place(mirror.ProgBar);
     places.fileSelection = place(mirror.Command14);
+    places.grid = place(mirror.GridPre->view()->viewport());
     for (const QLabel *legend : {mirror.lblLegendOK, mirror.lblLegendDuplicate, mirror.lblLegendNotChanged})
         places.legends.append({place(legend), legend->palette().color(QPalette::Window)});
     return places;
