@@ -397,11 +397,6 @@ void ShowCentredOver(QWidget *window, const QWidget *owner)
     }, Pending::Follow);
 }
 
-void CenterForm(QWidget *form)
-{
-    ShowCentred(form);
-}
-
 void FitOnScreen(QWidget *window)
 {
     if (!window || !window->isWindow())

@@ -70,9 +70,6 @@ void ShowCentred(QWidget *window);
  */
 void ShowCentredOver(QWidget *window, const QWidget *owner);
 
-/** Centres the window, its frame included, on its screen and shows it modeless (ShowCentred). */
-void CenterForm(QWidget *form);
-
 /**
  * Makes the top-level `window`, its frame included, lie wholly on the available area of its
  * screen (FitInside): a window larger than the area is made smaller, one reaching out of it is

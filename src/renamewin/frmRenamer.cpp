@@ -291,7 +291,7 @@ void frmRenamer::showRenameLog(const engine::RenameLog &log)
     viewer->ShowRun(log);
     // A viewer that is not on the screen yet opens centred, so it never hangs off its edge.
     if (!viewer->isVisible())
-        common::CenterForm(viewer);
+        common::ShowCentred(viewer);
     common::BringToFront(viewer);
 }
 

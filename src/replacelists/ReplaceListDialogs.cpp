@@ -56,7 +56,7 @@ void ReplaceListDialogs::connectDialog(frmSReplace *dialog)
         if (m_extensions == dialog)
             m_extensions = nullptr;
     });
-    common::CenterForm(dialog);
+    common::ShowCentred(dialog);
 }
 
 void ReplaceListDialogs::ShowStrings()
