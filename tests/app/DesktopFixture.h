@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -139,6 +140,23 @@ protected:
         vexlo.setProcessEnvironment(env);
         vexlo.start(QStringLiteral(VEXLO_BINARY), arguments);
         ASSERT_TRUE(vexlo.waitForStarted());
+    }
+
+    /** Types `keys` (xdotool key names) into the window with the keyboard. */
+    void key(const QStringList &keys)
+    {
+        session.tool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
+    }
+
+    /** Quits with the main window's "&Quit" key, the settings file made anew, and waits for the
+     *  end. */
+    void quit()
+    {
+        QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
+        ASSERT_TRUE(activate(QStringLiteral("Morvane"))) << session.activeTitle().toStdString();
+        key({QStringLiteral("alt+q")});
+        EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "vexlo did not end";
+        EXPECT_EQ(vexlo.exitCode(), 0) << vexlo.readAllStandardError().toStdString();
     }
 
     /** Makes the window titled `title` the active one, as a click on its frame would, for the

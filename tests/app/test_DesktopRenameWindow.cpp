@@ -17,11 +17,6 @@ class DesktopRenameWindow : public DesktopTest {
 protected:
     static constexpr int limit = DesktopSession::StartLimitMs;
 
-    void key(const QStringList &keys)
-    {
-        session.tool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
-    }
-
     static std::string text(const QRect &r)
     {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
@@ -34,15 +29,6 @@ protected:
         if (!shot.isEmpty())
             QProcess::execute(shot, {QStringLiteral("-display"), session.display, QStringLiteral("-window"), QStringLiteral("root"),
                                      QDir(testfiles::artifactFolder()).filePath(name)});
-    }
-
-    void quit()
-    {
-        QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
-        ASSERT_TRUE(activate(mainTitle)) << session.activeTitle().toStdString();
-        key({QStringLiteral("alt+q")});
-        EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "vexlo did not end";
-        EXPECT_EQ(vexlo.exitCode(), 0) << vexlo.readAllStandardError().toStdString();
     }
 };
 

@@ -23,11 +23,6 @@ class DesktopStacking : public DesktopTest {
 protected:
     static constexpr int limit = DesktopSession::StartLimitMs;
 
-    void key(const QStringList &keys)
-    {
-        session.tool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
-    }
-
     /** True when the window `upper` is stacked above the window `lower` (ids as xdotool gives
      *  them). */
     bool higher(const QString &upper, const QString &lower) const
@@ -111,15 +106,6 @@ protected:
         mirror.resize(size);
         mirror.layout()->activate();
         return mirror.cmdBookmarks->mapTo(&mirror, mirror.cmdBookmarks->rect().center());
-    }
-
-    void quit()
-    {
-        QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
-        ASSERT_TRUE(activate(mainTitle)) << session.activeTitle().toStdString();
-        key({QStringLiteral("alt+q")});
-        EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "vexlo did not end";
-        EXPECT_EQ(vexlo.exitCode(), 0) << vexlo.readAllStandardError().toStdString();
     }
 };
 
