@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "AppState.h"
 #include "FramedPlacement.h"
+#include "FrontKeeper.h"
 #include "ListViewEditable.h"
 #include "MessageService.h"
 #include "OnTopLending.h"

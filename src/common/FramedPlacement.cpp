@@ -1,6 +1,6 @@
 #include "FramedPlacement.h"
 
-#include "OnTopLending.h"
+#include "PickerStacking.h"
 #include "QtServices.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "AppState.h"
 #include "FramedPlacement.h"
+#include "FrontKeeper.h"
 #include "ListViewEditable.h"
 #include "ListViewFileList.h"
-#include "OnTopLending.h"
 #include "WindowHelpers.h"
 #include "frmMain.h"
 #include "frmRenamer.h"

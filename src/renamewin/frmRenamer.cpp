@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "ComboItemChoice.h"
 #include "DragListBox.h"
+#include "FrontKeeper.h"
 #include "Grid.h"
 #include "MaskTest.h"
 #include "MediaMetadataSource.h"

@@ -1,7 +1,7 @@
 #include "ReplaceListDialogs.h"
 
 #include "FramedPlacement.h"
-#include "OnTopLending.h"
+#include "FrontKeeper.h"
 #include "TokenPickers.h"
 #include "WindowHelpers.h"
 #include "frmExtReplace.h"

@@ -1,8 +1,8 @@
 #include "RenListManInstance.h"
 
 #include "FramedPlacement.h"
+#include "FrontKeeper.h"
 #include "frmRenListMan.h"
-#include "OnTopLending.h"
 #include "WindowHelpers.h"
 #include "frmRenamer.h"
 
