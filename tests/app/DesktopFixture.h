@@ -115,7 +115,7 @@ protected:
     {
         StartupTest::SetUp();
         if (!session.available())
-            GTEST_SKIP() << "Xvfb, openbox or xdotool is missing";
+            GTEST_SKIP() << "the X server (Xvfb, or Xvnc and xrandr for a screen that changes its size), openbox or xdotool is missing";
         // The display is the test's surroundings, not the program: one that will not come up
         // (a loaded machine) skips the test rather than failing it.
         if (!session.start())

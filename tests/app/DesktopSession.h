@@ -37,7 +37,8 @@ public:
     {
         const QString size = QStringLiteral("%1x%2").arg(screenSize.width()).arg(screenSize.height());
         if (resizable) {
-            // A display without a viewer, whose screen takes a new size as a monitor's does.
+            // A display without a viewer whose screen takes a new size as a monitor's does: Xvfb's
+            // screen keeps the size it started with, its RandR takes no new mode.
             m_x.setStandardErrorFile(QProcess::nullDevice());
             m_x.start(QStringLiteral("Xvnc"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-geometry"), size,
                                                QStringLiteral("-depth"), QStringLiteral("24"), QStringLiteral("-SecurityTypes"),
