@@ -2,14 +2,14 @@
 # MORVANE_PACKAGES_RUN: what building and starting Vexlo needs.
 # MORVANE_PACKAGES_TEST: what the test suite needs on top (sample files, the exiftool oracle,
 # the sanitizer and fuzzer runtimes, a virtual display with a window manager, xdotool and xprop,
-# the X client library to read what the screen shows, and the locales package so that the suite
-# can run under another language).
+# the X client library to read what the screen shows, a display whose screen changes its size
+# with xrandr, and the locales package so that the suite can run under another language).
 MORVANE_PACKAGES_RUN=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core adwaita-icon-theme)
 MORVANE_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils libimage-exiftool-perl libmp3-tag-perl
   golang-github-rwcarlsen-goexif-dev golang-github-hjfreyer-taglib-go-dev python3-mutagen eyed3 locales
-  libx11-dev libxdamage-dev libxtst-dev)
+  libx11-dev libxdamage-dev libxtst-dev x11-xserver-utils tigervnc-standalone-server)
 # MORVANE_PACKAGES_BENCH: what the benchmark scripts call on top (/usr/bin/time for peak memory,
 # perl rename to time against, bc for the scripts' arithmetic), installed when the benchmarks are
 # built.

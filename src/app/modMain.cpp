@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "AppState.h"
 #include "FramedPlacement.h"
+#include "FrontKeeper.h"
 #include "ListViewEditable.h"
 #include "MessageService.h"
 #include "OnTopLending.h"
@@ -162,8 +163,8 @@ void modMain::ShowCentredWithSplash(bool renamerInFront)
     splash.show();
     QApplication::processEvents();
     m_main->Load();
-    common::CenterForm(m_main.get());
-    common::CenterForm(m_renamer.get());
+    common::ShowCentred(m_main.get());
+    common::ShowCentred(m_renamer.get());
     // The rename window was built before the settings were read: the On Top it was left with
     // comes now, once both windows are on the screen, so that the main window is not lent it.
     // The window kept on top is then the one in front, with the keyboard.

@@ -1,6 +1,6 @@
 #include "FramedPlacement.h"
 
-#include "OnTopLending.h"
+#include "PickerStacking.h"
 #include "QtServices.h"
 
 #include <QApplication>
@@ -351,6 +351,10 @@ void ShowCentred(QWidget *window)
 {
     if (!window)
         return;
+    // A window on the screen already is fitted to the screen as it is now, as it was when shown
+    // (the screen may have become smaller meanwhile); one being shown is fitted as it shows.
+    if (window->isVisible())
+        FitOnScreen(window);
     // Moved before its window system window is made, a window is placed by its frame's corner:
     // the frame it will have is centred, not the window inside it.
     centreByFrame(window, expectedMargins(window, nullptr));
@@ -391,11 +395,6 @@ void ShowCentredOver(QWidget *window, const QWidget *owner)
     placeWhenFramed(window, [owner = QPointer<const QWidget>(owner)](QWidget *w) {
         return !owner || centreByFrame(w, w->windowHandle()->frameMargins(), owner);
     }, Pending::Follow);
-}
-
-void CenterForm(QWidget *form)
-{
-    ShowCentred(form);
 }
 
 void FitOnScreen(QWidget *window)

@@ -47,7 +47,9 @@ void ShowUnder(QWidget *window, const QWidget *anchor);
 
 /**
  * Shows the top-level `window` with its frame centred on its screen (CentreInside), wholly on the
- * screen's available area as far as it can be. A window on the screen already is centred again.
+ * screen's available area as far as it can be. A window on the screen already is fitted to the
+ * screen as it is now (FitOnScreen: the screen may have become smaller since the window was made)
+ * and centred again.
  *
  * A window shown for the first time, or shown again after it was hidden, is placed before its
  * window manager frames it: the frame of another framed window of the program stands in for its
@@ -67,9 +69,6 @@ void ShowCentred(QWidget *window);
  * again once it is framed.
  */
 void ShowCentredOver(QWidget *window, const QWidget *owner);
-
-/** Centres the window, its frame included, on its screen and shows it modeless (ShowCentred). */
-void CenterForm(QWidget *form);
 
 /**
  * Makes the top-level `window`, its frame included, lie wholly on the available area of its

@@ -1,21 +1,24 @@
 #include "OnTopLending.h"
 
-#include "QtServices.h"
+#include "FrontKeeper.h"
+#include "PickerStacking.h"
 #include "TitleWidth.h"
+#include "WindowRelations.h"
+#include "WindowStacking.h"
+#include "XFocusFilter.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
 
 namespace common {
+
+using namespace stacking;
 
 namespace {
 const char *const kLentOnTopProperty = "morvaneLentOnTop";
@@ -24,28 +27,6 @@ const char *const kLentOnTopProperty = "morvaneLentOnTop";
 const char *const kLentWasActiveProperty = "morvaneLentWasActive";
 // Set while a window takes or gives up its own on-top state: showing it again then lends nothing.
 bool settingOwnOnTop = false;
-
-// Frames the window manager stacks: plain windows and dialogs, not menus, tips or splashes.
-bool isFramedWindow(const QWidget *w)
-{
-    if (!w || !w->isWindow())
-        return false;
-    switch (w->windowType()) {
-    case Qt::Window:
-    case Qt::Dialog:
-    case Qt::Sheet:
-    case Qt::Tool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// On top by its own choice (an "On Top" box, a picker), not by a lent state.
-bool ownOnTop(const QWidget *w)
-{
-    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !w->property(kLentOnTopProperty).toBool();
-}
 
 // Changes the on-top hint without taking the window off the screen: the window system is told
 // directly, the widget only records it.
@@ -66,159 +47,6 @@ void returnLentOnTop(QWidget *w)
     w->setProperty(kLentWasActiveProperty, QVariant());
     setOnTopHint(w, false);
 }
-
-// The window `w` was opened from: its parent window, or else the window the window system keeps
-// it above; null for neither.
-QWidget *openerOf(const QWidget *w)
-{
-    if (QWidget *parent = w->parentWidget())
-        return parent->window();
-    const QWindow *handle = w->windowHandle();
-    const QWindow *owner = handle ? handle->transientParent() : nullptr;
-    if (owner)
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == owner)
-                return top;
-    return nullptr;
-}
-
-// How many steps `w` lies from `from` when it was opened from it: `from` is its parent window or
-// the window the window system keeps it above, directly (1) or through other such windows (a
-// message box over a picker); 0 when it was not opened from it.
-int openedFromSteps(const QWidget *w, const QWidget *from)
-{
-    if (!from)
-        return 0;
-    const QWindow *fromHandle = from->windowHandle();
-    for (int depth = 0; w && depth < 16; ++depth) {
-        const QWidget *parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        if (parent == from)
-            return depth + 1;
-        const QWindow *handle = w->windowHandle();
-        const QWindow *owner = handle ? handle->transientParent() : nullptr;
-        if (owner && fromHandle && owner == fromHandle)
-            return depth + 1;
-        w = openerOf(w);
-    }
-    return 0;
-}
-
-// True when `w` was opened from `from` (a message box, a picker).
-bool openedFrom(const QWidget *w, const QWidget *from)
-{
-    return openedFromSteps(w, from) > 0;
-}
-
-// True while the window is on the screen above the program's ordinary windows: by its own "On
-// Top", a picker's, or by a lent state.
-bool keptAbove(const QWidget *w)
-{
-    return isFramedWindow(w) && w->isVisible() && !w->isMinimized()
-        && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
-// True when a window of the program other than `window` is kept on top by its own choice. The
-// windows opened from `window` do not count: a picker stays above its field's window, which need
-// not come above it.
-bool anotherKeptOnTop(const QWidget *window)
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != window && isFramedWindow(top) && top->isVisible() && ownOnTop(top) && !openedFrom(top, window))
-            return true;
-    return false;
-}
-
-// A display without stacking (one that draws into memory, of unattended runs) has nothing to raise.
-bool windowsStack()
-{
-    return platformShowsWindows(QGuiApplication::platformName());
-}
-
-// Raises the windows opened from `window` that are kept on top (a picker, a message box lent the
-// state), nearest first: they stay in front of it.
-void raiseWhatItOpened(const QWidget *window)
-{
-    QList<std::pair<int, QWidget *>> opened;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != window && isFramedWindow(top) && top->isVisible()
-            && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            if (const int steps = openedFromSteps(top, window))
-                opened.append({steps, top});
-    std::stable_sort(opened.begin(), opened.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[steps, top] : opened)
-        top->raise();
-}
-
-// True when the pointer lies on the window where no other window of the program kept on top lies
-// (but the windows it was opened from, which it stays above, and those opened from it): the window
-// was clicked where the user sees it, and the window manager has raised it as far as its state
-// lets it.
-bool pointedAt(const QWidget *window)
-{
-    const QPoint pointer = QCursor::pos();
-    if (!window->frameGeometry().contains(pointer))
-        return false;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != window && keptAbove(top) && !openedFrom(top, window) && !openedFrom(window, top)
-            && top->frameGeometry().contains(pointer))
-            return false;
-    return true;
-}
-
-// True when the keyboard is in `window` or in a window opened from it.
-bool keyboardIn(const QWidget *window, const QWidget *active)
-{
-    return active && (active == window || openedFrom(active, window));
-}
-
-// Lends the window the on-top state (a window kept on top already keeps its own).
-void lendOnTop(QWidget *window)
-{
-    if (!isFramedWindow(window) || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        return;
-    window->setProperty(kLentOnTopProperty, true);
-    // A window lent the state while the keyboard is in it already, or in a window opened from it
-    // (a message box over a window restored), is left by the next change.
-    if (keyboardIn(window, QApplication::activeWindow()))
-        window->setProperty(kLentWasActiveProperty, true);
-    setOnTopHint(window, true);
-    // The window manager puts a window that comes into the band kept on top in front of that band,
-    // over the windows it opened there (a picker): they come in front of it again.
-    if (window->isVisible() && windowsStack())
-        raiseWhatItOpened(window);
-}
-
-// The window that got the keyboard other than by a click where the user sees it (restored or
-// activated from a task bar, a message box given the keyboard for a click on the window it blocks,
-// the window the keyboard comes back to when a box is answered) comes in front of every window
-// of the program kept on top, so that the keys go to a window the user sees. The windows it was
-// opened from come in front with it, just under it: a window manager keeps a message box or a
-// picker with the window it was opened from, and raises it no higher than that window's band.
-// The windows opened from it that are kept on top (a picker) stay in front of it. A window
-// clicked where it shows stays where the window manager put it: a window kept on top that covers
-// another part of it stays above it.
-void bringKeyboardWindowInFront(QWidget *active)
-{
-    if (!active || !isFramedWindow(active) || !windowsStack() || pointedAt(active))
-        return;
-    QList<QWidget *> openers{active};
-    for (QWidget *w = openerOf(active); w && openers.size() < 16 && !openers.contains(w); w = openerOf(w))
-        openers.prepend(w);
-    bool covered = false;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        covered = covered || (!openers.contains(top) && keptAbove(top) && !openedFrom(top, active));
-    if (!covered)
-        return;
-    for (QWidget *w : openers) {
-        if (!isFramedWindow(w) || !w->isVisible())
-            continue;
-        lendOnTop(w);
-        w->raise();
-    }
-    raiseWhatItOpened(active);
-}
-
-bool keyboardGivenByAnOutdatedRequest(QWidget *active);
 
 // A lent state serves only to bring a window in front of the program's "On Top" window for the
 // user. Once the user has been in the window, or in a window opened from it (a message box over
@@ -282,47 +110,13 @@ void keepTitleReadable(QWidget *w)
     }
 }
 
-// The start of an X focus event as the display sends it (the core protocol's FocusIn): what the
-// native event filter reads of it.
-struct X11FocusEvent {
-    quint8 responseType;
-    quint8 detail;
-    quint16 sequence;
-    quint32 window;
-    quint8 mode;
-};
-constexpr quint8 kX11FocusIn = 9;
-constexpr quint8 kX11NotifyInferior = 2;
-constexpr quint8 kX11NotifyPointer = 5;  // and above: the pointer's window, the root, none
-constexpr quint8 kX11NotifyNormal = 0;   // neither a grab's start nor its end
-
-class OnTopLender : public QObject, public QAbstractNativeEventFilter {
+class OnTopLender : public QObject {
 public:
     explicit OnTopLender(QObject *parent) : QObject(parent)
     {
         m_afterHiding.setSingleShot(true);
         m_afterHiding.setInterval(kFocusAfterHidingMs);
         connect(&m_afterHiding, &QTimer::timeout, this, [] { returnLentOnTopOfWindowsLeft(); });
-    }
-
-    /** The window manager handing the keyboard to a window of the program. A window blocked by a
-     *  modal one (clicked, say) hands it on to the modal window at once, which stays the active
-     *  window throughout: only the display tells that the keyboard came to it again. */
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const X11FocusEvent *>(message);
-        if ((event->responseType & 0x7f) != kX11FocusIn || event->mode != kX11NotifyNormal
-            || event->detail == kX11NotifyInferior || event->detail >= kX11NotifyPointer)
-            return false;
-        // Once the program has handled the event (and handed the keyboard on).
-        QTimer::singleShot(0, this, [] {
-            QWidget *active = QApplication::activeWindow();
-            if (!keyboardGivenByAnOutdatedRequest(active))
-                bringKeyboardWindowInFront(active);
-        });
-        return false;
     }
 
 protected:
@@ -366,122 +160,22 @@ private:
     QTimer m_afterHiding;
 };
 
-// A window manager gives the focus to a window it maps, and it maps the program's windows some
-// time after they were shown. The window asked to the front last is therefore raised and
-// activated again whenever another window of the program reaches the screen after the request.
-class FrontKeeper : public QObject {
-public:
-    static FrontKeeper &instance()
-    {
-        static auto *keeper = new FrontKeeper(QCoreApplication::instance());
-        return *keeper;
-    }
-
-    void request(QWidget *form)
-    {
-        // The window manager answers the requests in turn: a window asked to the front before
-        // and not active yet gets the keyboard first, for a moment.
-        m_outdated.removeAll(nullptr);
-        if (m_front && m_front != form && m_front->isVisible() && !m_front->isActiveWindow()
-            && !m_outdated.contains(m_front))
-            m_outdated.append(m_front);
-        m_outdated.removeAll(form);
-        m_front = form;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            QWindow *window = top->windowHandle();
-            if (top != form && top->isVisible() && window && !window->isExposed())
-                window->installEventFilter(this);
-        }
-    }
-
-    /** Follows the program's active window: true while it holds the keyboard by a request made
-     *  before the one of the window asked to the front last. */
-    bool outdated(QWidget *active)
-    {
-        if (active != m_active) {
-            m_active = active;
-            m_activeOutdated = false;
-            if (!active || active == m_front) {
-                // The window asked last has the keyboard, or the user went to another program:
-                // what was asked before is past.
-                m_outdated.clear();
-            } else if (const qsizetype at = m_outdated.indexOf(active); at >= 0) {
-                m_outdated.remove(0, at + 1);
-                m_activeOutdated = true;
-            }
-        }
-        return m_activeOutdated;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose) {
-            auto *window = static_cast<QWindow *>(watched);
-            if (window->isExposed()) {
-                window->removeEventFilter(this);
-                if (m_front && m_front->isVisible() && m_front->windowHandle() != window) {
-                    LendOnTopIfNeeded(m_front);
-                    m_front->raise();
-                    m_front->activateWindow();
-                }
-            }
-        }
-        return false;
-    }
-
-private:
-    using QObject::QObject;
-    QPointer<QWidget> m_front;
-    // The windows asked to the front before m_front whose requests are not answered yet, oldest
-    // first.
-    QList<QPointer<QWidget>> m_outdated;
-    QPointer<QWidget> m_active;
-    bool m_activeOutdated = false;
-};
-
-bool keyboardGivenByAnOutdatedRequest(QWidget *active)
-{
-    return QCoreApplication::instance() && FrontKeeper::instance().outdated(active);
-}
-
 } // namespace
 
-void KeepAboveOwner(QWidget *window, const QWidget *owner)
+void LendOnTop(QWidget *window)
 {
-    if (!window || !owner)
+    if (!isFramedWindow(window) || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         return;
-    const QWidget *top = owner->window();
-    QWindow *ownerWindow = top ? top->windowHandle() : nullptr;
-    if (!ownerWindow || top == window)
-        return;
-    window->winId();
-    QWindow *handle = window->windowHandle();
-    if (!handle || handle->transientParent() == ownerWindow)
-        return;
-    handle->setTransientParent(ownerWindow);
-    // The window system learns the owner as the window is mapped.
-    if (window->isVisible()) {
-        window->hide();
-        window->show();
-    }
-}
-
-void BringToFront(QWidget *form)
-{
-    if (!form)
-        return;
-    if (form->isMinimized())
-        form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    // A window asked to the front comes above the program's "On Top" windows too: the keyboard
-    // goes to a window the user sees.
-    LendOnTopIfNeeded(form);
-    form->show();
-    if (windowsStack())
-        form->raise();
-    form->activateWindow();
-    if (QCoreApplication::instance())
-        FrontKeeper::instance().request(form);
+    window->setProperty(kLentOnTopProperty, true);
+    // A window lent the state while the keyboard is in it already, or in a window opened from it
+    // (a message box over a window restored), is left by the next change.
+    if (keyboardIn(window, QApplication::activeWindow()))
+        window->setProperty(kLentWasActiveProperty, true);
+    setOnTopHint(window, true);
+    // The window manager puts a window that comes into the band kept on top in front of that band,
+    // over the windows it opened there (a picker): they come in front of it again.
+    if (window->isVisible() && windowsStack())
+        raiseWhatItOpened(window);
 }
 
 int SetWindowTopMost(QWidget *window, bool onTop)
@@ -507,7 +201,7 @@ void KeepOpenedWindowsAboveOnTop()
     if (!lender && QCoreApplication::instance()) {
         lender = new OnTopLender(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(lender);
-        QCoreApplication::instance()->installNativeEventFilter(lender);
+        stacking::InstallXFocusFilter();
     }
 }
 
@@ -521,7 +215,7 @@ void LendOnTopIfNeeded(QWidget *window)
     if (!isFramedWindow(window) || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         return;
     if (anotherKeptOnTop(window))
-        lendOnTop(window);
+        LendOnTop(window);
 }
 
 } // namespace common

@@ -1,17 +1,14 @@
 #pragma once
 /**
- * Which of the program's windows stand in front: a window's own On Top, the On Top lent to the
- * windows the program opens over a window kept on top, the window asked to the front last, and
- * windows kept above the window that owns them.
+ * A window's own On Top, and the On Top lent to the windows the program opens over a window kept
+ * on top. The window asked to the front is in FrontKeeper.h, the windows kept above their owner
+ * in PickerStacking.h.
  */
 
 class QWidget;
 
 namespace common {
 
-/** Shows the window (restoring it when minimized), raises it above the program's other
- *  windows and makes it the active window. */
-void BringToFront(QWidget *form);
 /** Puts the window into the top-most band or takes it out; returns 1 when it was put on top,
  *  0 otherwise. */
 int SetWindowTopMost(QWidget *window, bool onTop);
@@ -29,15 +26,13 @@ int SetWindowTopMost(QWidget *window, bool onTop);
  *  opened from just under it and the pickers it opened still in front of it.
  *  A window narrower than its title with the frame's buttons is widened as it comes up. */
 void KeepOpenedWindowsAboveOnTop();
-/** Makes `window` a window the window manager keeps above the window of `owner` (its transient),
- *  from its next showing on; a window on the screen already is shown again for it. `window` must
- *  be of a transient type (Qt::Dialog or Qt::Tool) and stays without a widget parent. Its window
- *  system window is made here: a window to be placed by its frame is moved before the first call. */
-void KeepAboveOwner(QWidget *window, const QWidget *owner);
 /** True while the window holds an on-top state lent to it (not its own "On Top"). */
 bool HasLentOnTop(const QWidget *window);
 /** Gives a window the on-top state when another window of the program is kept on top; the
  *  openers call it for a window that is already on the screen. */
 void LendOnTopIfNeeded(QWidget *window);
+/** Lends the window the on-top state whatever else is kept on top (a window kept on top already
+ *  keeps its own); the windows kept on top it opened (a picker) come in front of it again. */
+void LendOnTop(QWidget *window);
 
 } // namespace common

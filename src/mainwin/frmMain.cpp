@@ -7,6 +7,7 @@
 #include "CommandBars.h"
 #include "FolderTree.h"
 #include "FramedPlacement.h"
+#include "FrontKeeper.h"
 #include "Fso.h"
 #include "Functions.h"
 #include "ListFilters.h"
@@ -14,7 +15,6 @@
 #include "MainCommands.h"
 #include "MessageService.h"
 #include "Mousewheel.h"
-#include "OnTopLending.h"
 #include "PathCodec.h"
 #include "QtServices.h"
 #include "SettingsPropertyBag.h"
@@ -22,6 +22,7 @@
 #include "SkinFile.h"
 #include "VbFormat.h"
 #include "frmAbout.h"
+#include "frmBookmarks.h"
 #include "frmPref.h"
 
 #include <QCheckBox>
@@ -107,7 +108,11 @@ frmMain::frmMain(AppState &state, QWidget *parent) : QMainWindow(parent), m_stat
     setupConnections();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The bookmarks window is a window of its own; it goes with the main window.
+    delete m_bookmarks;
+}
 
 void frmMain::setupConnections()
 {

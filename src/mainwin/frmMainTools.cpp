@@ -10,12 +10,12 @@
 #include "ColumnReport.h"
 #include "Dialogs.h"
 #include "FolderTree.h"
+#include "FrontKeeper.h"
 #include "Fso.h"
 #include "FramedPlacement.h"
 #include "Functions.h"
 #include "ListViewEditable.h"
 #include "MessageService.h"
-#include "OnTopLending.h"
 #include "PathCodec.h"
 #include "SavedFileList.h"
 #include "TextFile.h"
@@ -219,7 +219,11 @@ void frmMain::SaveFileList()
 frmBookmarks &frmMain::Bookmarks()
 {
     if (!m_bookmarks) {
-        m_bookmarks = new frmBookmarks(m_state, this);
+        // A window of its own, not one the window manager keeps above the main window: kept On
+        // Top, it still lets the main window come in front of it when the main window gets the
+        // keyboard. It looks as the main window does.
+        m_bookmarks = new frmBookmarks(m_state);
+        m_bookmarks->setStyleSheet(styleSheet());
         connect(m_bookmarks, &frmBookmarks::bookmarkChosen, this, [this](const QString &folder) {
             // Selecting a folder in the tree lists it, as the load's selection of the last
             // folder does; a folder that is gone changes nothing.

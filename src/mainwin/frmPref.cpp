@@ -2,7 +2,7 @@
 
 #include "AppState.h"
 #include "FramedPlacement.h"
-#include "OnTopLending.h"
+#include "FrontKeeper.h"
 #include "WindowHelpers.h"
 
 #include <QCheckBox>

@@ -74,7 +74,7 @@ void frmSplash::Command1_Click()
 {
     close();
     if (m_mainWindow)
-        common::CenterForm(m_mainWindow);
+        common::ShowCentred(m_mainWindow);
 }
 
 void frmSplash::keyPressEvent(QKeyEvent *event)

@@ -145,6 +145,9 @@ Grid::Grid(QWidget *parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_view->setSortingEnabled(false);
     m_view->setWordWrap(false);
+    // Tab goes on to the next control, as in the window's other lists; the arrow keys, Home,
+    // End and the page keys move between the cells.
+    m_view->setTabKeyNavigation(false);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     setFocusProxy(m_view);

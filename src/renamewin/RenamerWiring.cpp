@@ -2,9 +2,9 @@
 
 #include "AppState.h"
 #include "FramedPlacement.h"
+#include "FrontKeeper.h"
 #include "ListViewEditable.h"
 #include "ListViewFileList.h"
-#include "OnTopLending.h"
 #include "WindowHelpers.h"
 #include "frmMain.h"
 #include "frmRenamer.h"
@@ -22,7 +22,7 @@ std::unique_ptr<MainFileList> connectRenamer(mainwin::frmMain &main, frmRenamer 
     // The window a command opens comes up centred, in front and active.
     const auto showCentred = [](QWidget *window) {
         window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        common::CenterForm(window);
+        common::ShowCentred(window);
         common::BringToFront(window);
     };
     QObject::connect(&main, &mainwin::frmMain::renamerShowRequested, &renamer,

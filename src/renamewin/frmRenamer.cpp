@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "ComboItemChoice.h"
 #include "DragListBox.h"
+#include "FrontKeeper.h"
 #include "Grid.h"
 #include "MaskTest.h"
 #include "MediaMetadataSource.h"
@@ -291,7 +292,7 @@ void frmRenamer::showRenameLog(const engine::RenameLog &log)
     viewer->ShowRun(log);
     // A viewer that is not on the screen yet opens centred, so it never hangs off its edge.
     if (!viewer->isVisible())
-        common::CenterForm(viewer);
+        common::ShowCentred(viewer);
     common::BringToFront(viewer);
 }
 

@@ -1,7 +1,7 @@
 #include "ReplaceListDialogs.h"
 
 #include "FramedPlacement.h"
-#include "OnTopLending.h"
+#include "FrontKeeper.h"
 #include "TokenPickers.h"
 #include "WindowHelpers.h"
 #include "frmExtReplace.h"
@@ -56,7 +56,7 @@ void ReplaceListDialogs::connectDialog(frmSReplace *dialog)
         if (m_extensions == dialog)
             m_extensions = nullptr;
     });
-    common::CenterForm(dialog);
+    common::ShowCentred(dialog);
 }
 
 void ReplaceListDialogs::ShowStrings()

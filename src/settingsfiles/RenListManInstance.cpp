@@ -1,8 +1,8 @@
 #include "RenListManInstance.h"
 
 #include "FramedPlacement.h"
+#include "FrontKeeper.h"
 #include "frmRenListMan.h"
-#include "OnTopLending.h"
 #include "WindowHelpers.h"
 #include "frmRenamer.h"
 
@@ -23,7 +23,7 @@ void RenListManInstance::Show()
 {
     if (!m_window) {
         m_window = new frmRenListMan(m_renamer);
-        common::CenterForm(m_window);
+        common::ShowCentred(m_window);
     }
     common::BringToFront(m_window);
 }

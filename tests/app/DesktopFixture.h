@@ -14,9 +14,11 @@
 #include "StartupFixture.h"
 #include "frmRenDrop.h"
 #include "frmRenamer.h"
+#include "Grid.h"
 
 #include <QCheckBox>
 #include <QColor>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -28,6 +30,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QSize>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -68,6 +71,7 @@ struct RenamerPlaces {
     QRect suffixField;
     QRect refresh, clear, exit, status, progress;  // the bottom row
     QRect fileSelection;                           // "&File Selection"
+    QRect grid;                                    // the preview grid's rows
     // The legend's boxes ("OK", "Duplicate", "Not Changed"), each filled with its colour.
     QList<std::pair<QRect, QColor>> legends;
 };
@@ -94,6 +98,7 @@ inline RenamerPlaces layOutRenamer(const QSize &size, const QString &programFold
     places.status = place(mirror.lblStatus);
     places.progress = place(mirror.ProgBar);
     places.fileSelection = place(mirror.Command14);
+    places.grid = place(mirror.GridPre->view()->viewport());
     for (const QLabel *legend : {mirror.lblLegendOK, mirror.lblLegendDuplicate, mirror.lblLegendNotChanged})
         places.legends.append({place(legend), legend->palette().color(QPalette::Window)});
     return places;
@@ -110,7 +115,7 @@ protected:
     {
         StartupTest::SetUp();
         if (!session.available())
-            GTEST_SKIP() << "Xvfb, openbox or xdotool is missing";
+            GTEST_SKIP() << "the X server (Xvfb, or Xvnc and xrandr for a screen that changes its size), openbox or xdotool is missing";
         // The display is the test's surroundings, not the program: one that will not come up
         // (a loaded machine) skips the test rather than failing it.
         if (!session.start())
@@ -135,6 +140,23 @@ protected:
         vexlo.setProcessEnvironment(env);
         vexlo.start(QStringLiteral(VEXLO_BINARY), arguments);
         ASSERT_TRUE(vexlo.waitForStarted());
+    }
+
+    /** Types `keys` (xdotool key names) into the window with the keyboard. */
+    void key(const QStringList &keys)
+    {
+        session.tool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
+    }
+
+    /** Quits with the main window's "&Quit" key, the settings file made anew, and waits for the
+     *  end. */
+    void quit()
+    {
+        QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
+        ASSERT_TRUE(activate(QStringLiteral("Morvane"))) << session.activeTitle().toStdString();
+        key({QStringLiteral("alt+q")});
+        EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "vexlo did not end";
+        EXPECT_EQ(vexlo.exitCode(), 0) << vexlo.readAllStandardError().toStdString();
     }
 
     /** Makes the window titled `title` the active one, as a click on its frame would, for the

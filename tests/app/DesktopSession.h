@@ -17,10 +17,10 @@ class DesktopSession {
 public:
     bool available() const
     {
-        for (const char *tool : {"Xvfb", "openbox", "xdotool"})
+        for (const char *tool : {resizable ? "Xvnc" : "Xvfb", "openbox", "xdotool"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 return false;
-        return true;
+        return !resizable || !QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty();
     }
 
     bool start()
@@ -35,9 +35,20 @@ public:
 
     bool startOnce()
     {
-        const QString screen = QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height());
-        m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const QString size = QStringLiteral("%1x%2").arg(screenSize.width()).arg(screenSize.height());
+        if (resizable) {
+            // A display without a viewer whose screen takes a new size as a monitor's does: Xvfb's
+            // screen keeps the size it started with, its RandR takes no new mode.
+            m_x.setStandardErrorFile(QProcess::nullDevice());
+            m_x.start(QStringLiteral("Xvnc"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-geometry"), size,
+                                               QStringLiteral("-depth"), QStringLiteral("24"), QStringLiteral("-SecurityTypes"),
+                                               QStringLiteral("None"), QStringLiteral("-rfbport"), QStringLiteral("-1"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        } else {
+            m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), size + QStringLiteral("x24"), QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        }
         if (!m_x.waitForStarted())
             return false;
         QByteArray number;
@@ -219,6 +230,27 @@ public:
         return 0;
     }
 
+    /** Gives the screen the size `size`, as a monitor set to another mode does (resizable
+     *  displays only); true once the display has it. */
+    bool resizeScreen(const QSize &size)
+    {
+        static const QRegularExpression connected(QStringLiteral("^(\\S+) connected"), QRegularExpression::MultilineOption);
+        const QString output = connected.match(run(QStringLiteral("xrandr"), {})).captured(1);
+        if (output.isEmpty())
+            return false;
+        const QString mode = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        const auto n = [](int v) { return QString::number(v); };
+        const int w = size.width(), h = size.height();
+        run(QStringLiteral("xrandr"), {QStringLiteral("--newmode"), mode, n(60 * (w + 64) * (h + 8) / 1000000 + 1), n(w),
+                                       n(w + 16), n(w + 32), n(w + 64), n(h), n(h + 2), n(h + 4), n(h + 8)});
+        run(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), output, mode});
+        run(QStringLiteral("xrandr"), {QStringLiteral("--output"), output, QStringLiteral("--mode"), mode, QStringLiteral("--fb"), mode});
+        if (!run(QStringLiteral("xrandr"), {}).contains(QStringLiteral("current %1 x %2,").arg(w).arg(h)))
+            return false;
+        screenSize = size;
+        return true;
+    }
+
     /** True when the window manager keeps the window in its layer above the others (On Top). */
     bool keptAbove(const QString &window) const
     {
@@ -240,6 +272,8 @@ public:
 
     /** The size of the virtual screen; set before start(). */
     QSize screenSize{1280, 1024};
+    /** A display whose screen can change its size (resizeScreen); set before start(). */
+    bool resizable = false;
 
     QString display;
 

@@ -79,11 +79,6 @@ class DesktopPickers : public DesktopTest {
 protected:
     static constexpr int limit = DesktopSession::StartLimitMs;
 
-    void key(const QStringList &keys)
-    {
-        session.tool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
-    }
-
     /** The visible windows titled exactly `title` now, without waiting for one. */
     int count(const QString &title) const
     {
@@ -115,15 +110,6 @@ protected:
             keys << QStringLiteral("Down");
         keys << QStringLiteral("Return");
         key(keys);
-    }
-
-    void quit()
-    {
-        QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
-        ASSERT_TRUE(activate(QStringLiteral("Morvane"))) << session.activeTitle().toStdString();
-        key({QStringLiteral("alt+q")});
-        EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "vexlo did not end";
-        EXPECT_EQ(vexlo.exitCode(), 0) << vexlo.readAllStandardError().toStdString();
     }
 };
 

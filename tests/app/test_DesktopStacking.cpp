@@ -4,10 +4,12 @@
 // hands the keyboard back to), it is stacked in front of every window of the program kept on top,
 // and a picker stays in front of its field's window.
 #include "DesktopFixture.h"
+#include "frmMain.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 using namespace startuptest;
 
@@ -20,11 +22,6 @@ const QString otherTitle = QStringLiteral("Another Program");
 class DesktopStacking : public DesktopTest {
 protected:
     static constexpr int limit = DesktopSession::StartLimitMs;
-
-    void key(const QStringList &keys)
-    {
-        session.tool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
-    }
 
     /** True when the window `upper` is stacked above the window `lower` (ids as xdotool gives
      *  them). */
@@ -99,13 +96,16 @@ protected:
         return picker;
     }
 
-    void quit()
+    /** Where the main window's "BookMarks" button lies in its pixels, its client area `size`:
+     *  the main window laid out here at that size. */
+    QPoint bookmarksButton(const QSize &size)
     {
-        QFile::remove(home() + QStringLiteral("/Trevalle.ini"));
-        ASSERT_TRUE(activate(mainTitle)) << session.activeTitle().toStdString();
-        key({QStringLiteral("alt+q")});
-        EXPECT_TRUE(vexlo.waitForFinished(DesktopSession::WindowLimitMs)) << "vexlo did not end";
-        EXPECT_EQ(vexlo.exitCode(), 0) << vexlo.readAllStandardError().toStdString();
+        MirrorApp mirrorApp(home());
+        mainwin::frmMain mirror(mirrorApp.app);
+        mirror.show();
+        mirror.resize(size);
+        mirror.layout()->activate();
+        return mirror.cmdBookmarks->mapTo(&mirror, mirror.cmdBookmarks->rect().center());
     }
 };
 
@@ -317,6 +317,85 @@ TEST_F(DesktopStacking, APickerStaysInFrontOfItsFieldsWindowMinimisedAndRestored
             return session.activeWindow() == renamer && higher(picker, renamer) && higher(renamer, main);
         };
         EXPECT_TRUE(waitUntil(inFront, limit)) << session.activeTitle().toStdString() << "; " << stackText();
+        quit();
+    }
+}
+
+// A window asked to the front has had its turn once it had the keyboard and the user went
+// elsewhere: the main window minimised, the Manager opened from the rename window, the user back
+// in the rename window; the main window restored from a task bar a while later comes in front with
+// the keyboard. With the Bookmarks window On Top, the main window activated from a task bar after
+// the user went to another program comes in front of it, as with the other windows kept On Top.
+TEST_F(DesktopStacking, AWindowRestoredOrActivatedFromATaskBarTakesTheKeyboardInFront)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xmessage")).isEmpty())
+        GTEST_SKIP() << "xmessage (x11-utils) is missing";
+    const QString managerTitle = QStringLiteral("Rename Configurations Manager");
+    enum class Path { RestoredAfterTheManager, ActivatedOverTheBookmarksOnTop, RestoredUnderTheBookmarksOnTop };
+    struct Case {
+        const char *name;
+        const char *topMostWindow;
+        Path path;
+    };
+    const Case cases[] = {
+        {"restored after the Manager had its turn", "0", Path::RestoredAfterTheManager},
+        {"the Bookmarks window On Top, activated after another program", "5", Path::ActivatedOverTheBookmarksOnTop},
+        {"the Bookmarks window On Top, minimised and restored", "5", Path::RestoredUnderTheBookmarksOnTop},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.topMostWindow);
+        const QString main = session.window(mainTitle);
+        QProcess other;
+        QString above;  // the window the main window is to come in front of
+        if (c.path == Path::RestoredAfterTheManager) {
+            openRenamer();
+            const QString renamer = session.window(renamerTitle);
+            session.tool({QStringLiteral("windowminimize"), main});
+            ASSERT_TRUE(waitUntil([&] { return session.minimized(main); }, limit));
+            ASSERT_TRUE(activate(renamerTitle)) << session.activeTitle().toStdString();
+            key({QStringLiteral("alt+m")});
+            above = session.window(managerTitle);
+            ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == above; }, limit)) << session.activeTitle().toStdString();
+            // Back in the rename window, where it shows beside the Manager.
+            const QRect manager = session.frameRect(above);
+            const QRect frame = session.frameRect(renamer);
+            ASSERT_FALSE(manager.isEmpty() || frame.isEmpty());
+            QPoint free(frame.left() + 30, frame.top() + 8);
+            for (int y = frame.top() + 8; y < frame.bottom() && manager.contains(free); y += 20)
+                free = {frame.left() + 30, y};
+            ASSERT_FALSE(manager.contains(free));
+            session.tool({QStringLiteral("mousemove"), QString::number(free.x()), QString::number(free.y()),
+                          QStringLiteral("click"), QStringLiteral("1")});
+            ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == renamer; }, limit)) << session.activeTitle().toStdString();
+            // A while later, as a user comes back to the task bar.
+            QThread::msleep(4000);
+        } else {
+            ASSERT_TRUE(activate(mainTitle)) << session.activeTitle().toStdString();
+            click(main, bookmarksButton(session.clientRect(main).size()));
+            above = session.window(QStringLiteral("Bookmarks"));
+            ASSERT_FALSE(above.isEmpty());
+            ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == above && session.keptAbove(above); }, limit))
+                << session.activeTitle().toStdString();
+            clickAnotherProgram(other);
+            if (HasFatalFailure())
+                return;
+            if (c.path == Path::RestoredUnderTheBookmarksOnTop) {
+                session.tool({QStringLiteral("windowminimize"), main});
+                ASSERT_TRUE(waitUntil([&] { return session.minimized(main); }, limit));
+            }
+        }
+        activateFromTaskBar(main);
+        const auto mainInFront = [&] {
+            return !session.minimized(main) && session.activeWindow() == main && session.focusTitle() == mainTitle
+                && higher(main, above);
+        };
+        EXPECT_TRUE(waitUntil(mainInFront, limit)) << session.activeTitle().toStdString() << "; " << stackText();
+        // Still so a moment later: nothing asked before takes it back.
+        QThread::msleep(1500);
+        EXPECT_TRUE(mainInFront()) << session.activeTitle().toStdString() << "; " << stackText();
+        other.kill();
+        other.waitForFinished(5000);
         quit();
     }
 }

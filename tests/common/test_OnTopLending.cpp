@@ -1,4 +1,6 @@
+#include "FrontKeeper.h"
 #include "OnTopLending.h"
+#include "PickerStacking.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,5 +1,7 @@
 #include "FramedPlacement.h"
+#include "FrontKeeper.h"
 #include "OnTopLending.h"
+#include "PickerStacking.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
