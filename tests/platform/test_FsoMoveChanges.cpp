@@ -312,7 +312,7 @@ bool setFlag(const QString &path, int flag, bool on)
 } // namespace
 
 // A move to another file system of a source holding an immutable or append-only item (a file, a
-// folder, or the item itself): refused at once with "Permission denied", as root too (no one may
+// folder, or the item itself), or from an append-only folder: refused at once with "Permission denied", as root too (no one may
 // remove such an item), with nothing written at the target and the source whole. Needs a file
 // system that takes these flags and the right to set them (root); skipped otherwise.
 TEST_F(FsoMoveChanges, AnImmutableOrAppendOnlyItemIsRefusedBeforeAnythingIsWritten)
@@ -330,6 +330,7 @@ TEST_F(FsoMoveChanges, AnImmutableOrAppendOnlyItemIsRefusedBeforeAnythingIsWritt
         {"an append-only folder inside", "album", "album/2024", FS_APPEND_FL},
         {"an immutable file as the item", "album/log.txt", "album/log.txt", FS_IMMUTABLE_FL},
         {"an append-only folder as the item", "album", "album", FS_APPEND_FL},
+        {"an append-only folder holding the item", "album/log.txt", "album", FS_APPEND_FL},
     };
     for (const Way &way : ways) {
         for (const Case &c : cases) {
@@ -347,6 +348,7 @@ TEST_F(FsoMoveChanges, AnImmutableOrAppendOnlyItemIsRefusedBeforeAnythingIsWritt
             const auto unflag = qScopeGuard([&] { setFlag(flagged, c.flag, false); });
             const QString source = src + u'/' + QLatin1String(c.item), target = to + u'/' + fso::ItemName(source);
             const Tree before = treeOf(src);
+            const struct stat targetFolder = fsotest::statOf(to);
 
             vb::Status st;
             {
@@ -358,6 +360,9 @@ TEST_F(FsoMoveChanges, AnImmutableOrAppendOnlyItemIsRefusedBeforeAnythingIsWritt
             EXPECT_EQ(st.description, QStringLiteral("Permission denied"));
             EXPECT_TRUE(treeOf(src) == before) << "the source is whole";
             EXPECT_EQ(entries(to), QStringList()) << "no copy, no temporary";
+            const struct stat after = fsotest::statOf(to);
+            EXPECT_EQ(after.st_mtim.tv_sec, targetFolder.st_mtim.tv_sec) << "nothing was ever made at the target";
+            EXPECT_EQ(after.st_mtim.tv_nsec, targetFolder.st_mtim.tv_nsec);
         }
     }
 }
