@@ -545,8 +545,8 @@ vb::Status ItemRenamer::rename(const QString &folder, const QString &oldName, co
         }
     }
     // Whatever stopped it, the checked move by path gives the answer (and the fallbacks).
-    const QString source = folder + oldName;
-    const QString target = folder + newName;
+    const QString source = pathparts::joined(folder, oldName);
+    const QString target = pathparts::joined(folder, newName);
     return isFolder ? MoveFolder(source, target) : MoveFile(source, target);
 }
 
