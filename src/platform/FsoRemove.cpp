@@ -48,11 +48,21 @@ int openForRemoval(int dirFd, const char *name, bool openUp)
     return opened;
 }
 
+// Whether the folder `name` of `dirFd` is the root of a mount (of its own file system or of a
+// folder of the same one, bound there).
+bool mountRoot(int dirFd, const char *name)
+{
+    struct statx sx;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
+    return ::statx(dirFd, name, flags, 0, &sx) == 0 && (sx.stx_attributes & sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT);
+}
+
 // Removes the item `name` of the folder `dirFd`, a folder with everything in it, each folder
 // once it is empty (see FolderWalk). With `openUp`, each folder is first given its owner's read,
 // write and search permission (only for a copy this program made, never for the user's own
-// folders). With `copied`, only what it noted and is unchanged since goes: anything else is left
-// whole and counted in `removal` as such, and a folder that is not empty then stays (what was
+// folders). With `copied`, only what it noted and is unchanged since goes, never in a mount (one
+// made meanwhile; a bound folder of the same file system shows the same device): anything else is
+// left whole and counted in `removal` as such, and a folder that is not empty then stays (what was
 // added to it). Counts in `removal` what it removed and names the item it stopped at.
 void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntries *copied, Removal &removal)
 {
@@ -87,7 +97,9 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
         removal.err = errno == ENOENT ? 0 : outcome(-1, name);
         return;
     }
-    if (copied && (::fstatat(dirFd, "", &folder, AT_EMPTY_PATH) != 0 || !copied->unchanged(folder, name, st))) {
+    if (copied
+        && (::fstatat(dirFd, "", &folder, AT_EMPTY_PATH) != 0 || !copied->unchanged(folder, name, st)
+            || (S_ISDIR(st.st_mode) && mountRoot(dirFd, name.constData())))) {
         leave(name);
         return;
     }
@@ -118,7 +130,9 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
         [&](const QByteArray &child) {
             if (::fstatat(walk.fd(0), child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return errno == ENOENT ? 0 : outcome(-1, child);
-            if (copied && !copied->unchanged(walk.status(0), child, st))
+            if (copied
+                && (!copied->unchanged(walk.status(0), child, st)
+                    || (S_ISDIR(st.st_mode) && mountRoot(walk.fd(0), child.constData()))))
                 return leave(child);
             if (S_ISDIR(st.st_mode))
                 return enter(walk.fd(0), child);

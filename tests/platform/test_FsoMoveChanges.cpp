@@ -4,6 +4,7 @@
 // and the failure names it; a file's copy is taken back only while it is the copy made. Each case
 // runs across a real second file system when /dev/shm is one, and always with a rename that
 // answers "cross-device" as a second file system would.
+#include "BoundedChild.h"
 #include "Fso.h"
 #include "FsoCopy.h"
 #include "FsoTestSupport.h"
@@ -16,7 +17,10 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,6 +296,62 @@ TEST_F(FsoMoveChanges, ATakenBackCopyIsRemovedOnlyWhileItIsTheCopyMade)
 
 namespace {
 
+// Once the copy has read its first file, its source's two folders are closed to everyone.
+struct {
+    QStringList folders;
+    bool done = false;
+} g_close;
+
+void closeOnceRead(CopyStep step, const QByteArray &)
+{
+    if (step != CopyStep::FileRead || g_close.done)
+        return;
+    g_close.done = true;
+    for (const QString &folder : g_close.folders)
+        EXPECT_EQ(::chmod(raw(folder).constData(), 0), 0);
+}
+
+} // namespace
+
+// The source's folders closed to everyone while a copy or a move reads them, as a user without
+// root's permission override: it fails with "Permission denied", leaving nothing at the target
+// (no copy, no temporary), and the source whole.
+TEST_F(FsoMoveChanges, APermissionTakenAwayDuringACopyLeavesNothingAtTheTarget)
+{
+    for (const Way &way : ways) {
+        for (const bool move : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (move ? ", move" : ", copy"));
+            QString src, to;
+            fresh(way, src, to);
+            const QString source = src + QStringLiteral("/album"), target = to + QStringLiteral("/album");
+            makeFolder(source);
+            for (const char *folder : {"a", "b"}) {
+                makeFolder(source + u'/' + QLatin1String(folder));
+                makeFile(source + u'/' + QLatin1String(folder) + QStringLiteral("/photo.jpg"), folder);
+            }
+            const Tree original = treeOf(source);
+
+            g_close = {{source + QStringLiteral("/a"), source + QStringLiteral("/b")}, false};
+            vb::Status st;
+            const bool ran = duringCopy(closeOnceRead, way.injected, [&] {
+                st = move ? fso::MoveFolder(source, target) : fso::CopyFolder(source, target);
+            });
+            for (const QString &folder : g_close.folders)
+                ::chmod(raw(folder).constData(), 0755);
+            if (!ran)
+                GTEST_SKIP() << "cannot give up the permission override of root";
+            ASSERT_TRUE(g_close.done);
+
+            EXPECT_EQ(st.number, vb::PermissionDenied);
+            EXPECT_EQ(st.description, QStringLiteral("Permission denied"));
+            EXPECT_EQ(entries(to), QStringList()) << "no copy, no temporary";
+            EXPECT_TRUE(treeOf(source) == original) << "the source is whole";
+        }
+    }
+}
+
+namespace {
+
 // Gives the item at `path` the inode flag `flag` (FS_IMMUTABLE_FL, FS_APPEND_FL) or takes it away;
 // false where the file system or the process cannot.
 bool setFlag(const QString &path, int flag, bool on)
@@ -365,4 +425,65 @@ TEST_F(FsoMoveChanges, AnImmutableOrAppendOnlyItemIsRefusedBeforeAnythingIsWritt
             EXPECT_EQ(after.st_mtim.tv_nsec, targetFolder.st_mtim.tv_nsec);
         }
     }
+}
+
+namespace {
+
+// Once the move has checked its source, a file system is mounted on a folder inside it (a folder
+// with a file of its own, bound there).
+struct {
+    QByteArray from;
+    QByteArray onto;
+    bool mounted = false;
+} g_mount;
+
+void mountOnceChecked(CopyStep step, const QByteArray &)
+{
+    if (step == CopyStep::SourceChecked && !g_mount.mounted)
+        g_mount.mounted = ::mount(g_mount.from.constData(), g_mount.onto.constData(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+} // namespace
+
+// A file system mounted inside the source after the check, while the folder is moved to another
+// file system: what it holds is never removed (nor what its mount covers), the rest of the source
+// goes, and the failure names the mount's folder as left at the source. Run as root in a mount
+// namespace of its own (in a child process).
+TEST(FsoMoveChangesMount, AMountMadeInsideDuringTheMoveIsLeftAsItIs)
+{
+    constexpr int NoMount = 120;
+    testfiles::TempDir here;
+    ASSERT_TRUE(here.isValid());
+    const QString source = here.filePath(QStringLiteral("album")), elsewhere = here.filePath(QStringLiteral("elsewhere"));
+    const QString to = here.filePath(QStringLiteral("to")), target = to + QStringLiteral("/album");
+    testfiles::writeFile(source + QStringLiteral("/a.jpg"), "a");
+    testfiles::writeFile(source + QStringLiteral("/mounted/placeholder"), "under the mount");
+    testfiles::writeFile(elsewhere + QStringLiteral("/precious.txt"), "precious");
+    makeFolder(to);
+
+    const std::optional<int> code = testfiles::runInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return NoMount;
+        g_mount = {raw(elsewhere), raw(source + QStringLiteral("/mounted")), false};
+        const fsotest::MoveCallsFor crossDevice(true);
+        fso::detail::g_copyStep = mountOnceChecked;
+        const vb::Status st = fso::MoveFolder(source, target);
+        fso::detail::g_copyStep = nullptr;
+        if (!g_mount.mounted)
+            return NoMount;
+        if (testfiles::readFile(source + QStringLiteral("/mounted/precious.txt")) != "precious")
+            return 2;
+        const QString expected = QStringLiteral("Copied whole to \"%1\", but the source was removed only in part (changed "
+                                                "during the move). Left at the source: \"%2/mounted\".")
+                                     .arg(target, source);
+        return st.number == vb::PathFileAccessError && st.description == expected ? 0 : 3;
+    });
+    ASSERT_TRUE(code.has_value()) << "the child ended by a signal or never did";
+    if (*code == NoMount)
+        GTEST_SKIP() << "no mount namespace of the test's own (needs root)";
+    EXPECT_EQ(*code, 0) << "2: the mounted file system's file was removed; 3: another failure";
+    EXPECT_EQ(testfiles::readFile(elsewhere + QStringLiteral("/precious.txt")), QByteArray("precious"));
+    EXPECT_EQ(testfiles::readFile(source + QStringLiteral("/mounted/placeholder")), QByteArray("under the mount"));
+    EXPECT_FALSE(exists(source + QStringLiteral("/a.jpg"))) << "what was copied and not mounted on went";
+    EXPECT_EQ(testfiles::readFile(target + QStringLiteral("/a.jpg")), QByteArray("a"));
 }
