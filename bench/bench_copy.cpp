@@ -127,10 +127,14 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void BM_CopyCheckedToAgainstCpA(benchmark::State &state)
+// Runs ours(target) and theirs(target) side by side in each iteration, the order turning each
+// time, each into its own target below the tree's folder, and `after(target)` outside the timing;
+// sets the medians ("ours_ms", `theirsCounter`) and their ratio (`ratioCounter`).
+template <class Ours, class Theirs, class After>
+void sideBySide(benchmark::State &state, const Tree &tree, Ours ours, Theirs theirs, After after,
+                const char *theirsCounter, const char *ratioCounter)
 {
-    const Tree tree;
-    const QByteArray ours = tree.root + "/ours", theirs = tree.root + "/cp-a";
+    const QByteArray targets[2] = {tree.root + "/ours", tree.root + "/theirs"};
     std::vector<double> seconds[2];
     int turn = 0;
     for (auto _ : state) {
@@ -138,60 +142,48 @@ void BM_CopyCheckedToAgainstCpA(benchmark::State &state)
         for (int k = 0; k < 2; ++k) {
             const int who = (k + turn) % 2;
             const auto start = std::chrono::steady_clock::now();
-            const bool went = who == 0 ? bool(fso::CopyFolder(QFile::decodeName(tree.source), QFile::decodeName(ours)))
-                                       : copyWithCp(tree.source, theirs);
+            const bool went = who == 0 ? ours(targets[0]) : theirs(targets[1]);
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (!went)
-                state.SkipWithError(who == 0 ? "the copy failed" : "cp -a failed");
+            if (!went || !after(targets[who]))
+                state.SkipWithError(who == 0 ? "ours failed" : "theirs failed");
             seconds[who].push_back(took);
             iteration += took;
-            fso::detail::removeItem(who == 0 ? ours : theirs);
         }
         state.SetIterationTime(iteration);
         ++turn;
     }
     const double oursMedian = median(seconds[0]), theirsMedian = median(seconds[1]);
     state.counters["ours_ms"] = oursMedian * 1e3;
-    state.counters["cp_a_ms"] = theirsMedian * 1e3;
-    state.counters["ours_per_cp_a"] = theirsMedian > 0 ? oursMedian / theirsMedian : 0;
+    state.counters[theirsCounter] = theirsMedian * 1e3;
+    state.counters[ratioCounter] = theirsMedian > 0 ? oursMedian / theirsMedian : 0;
     state.counters["files"] = FileCount;
     state.counters["folders"] = FolderCount;
+}
+
+void BM_CopyCheckedToAgainstCpA(benchmark::State &state)
+{
+    const Tree tree;
+    sideBySide(
+        state, tree,
+        [&](const QByteArray &target) {
+            return bool(fso::CopyFolder(QFile::decodeName(tree.source), QFile::decodeName(target)));
+        },
+        [&](const QByteArray &target) { return copyWithCp(tree.source, target); },
+        [](const QByteArray &target) { return fso::detail::removeItem(target) == 0; }, "cp_a_ms", "ours_per_cp_a");
 }
 
 void BM_MoveCheckedToAgainstCpARm(benchmark::State &state)
 {
     const Tree tree;
-    const QByteArray ours = tree.root + "/ours", theirs = tree.root + "/cp-a";
-    std::vector<double> seconds[2];
-    int turn = 0;
-    for (auto _ : state) {
-        double iteration = 0;
-        for (int k = 0; k < 2; ++k) {
-            const int who = (k + turn) % 2;
-            const QByteArray &target = who == 0 ? ours : theirs;
-            const auto start = std::chrono::steady_clock::now();
-            bool went;
-            if (who == 0) {
-                const AcrossFileSystems across;
-                went = bool(fso::MoveFolder(QFile::decodeName(tree.source), QFile::decodeName(ours)));
-            } else {
-                went = moveWithCpRm(tree.source, theirs);
-            }
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (!went || ::rename(target.constData(), tree.source.constData()) != 0)
-                state.SkipWithError(who == 0 ? "the move failed" : "cp -a and rm -rf failed");
-            seconds[who].push_back(took);
-            iteration += took;
-        }
-        state.SetIterationTime(iteration);
-        ++turn;
-    }
-    const double oursMedian = median(seconds[0]), theirsMedian = median(seconds[1]);
-    state.counters["ours_ms"] = oursMedian * 1e3;
-    state.counters["cp_a_rm_ms"] = theirsMedian * 1e3;
-    state.counters["ours_per_cp_a_rm"] = theirsMedian > 0 ? oursMedian / theirsMedian : 0;
-    state.counters["files"] = FileCount;
-    state.counters["folders"] = FolderCount;
+    sideBySide(
+        state, tree,
+        [&](const QByteArray &target) {
+            const AcrossFileSystems across;
+            return bool(fso::MoveFolder(QFile::decodeName(tree.source), QFile::decodeName(target)));
+        },
+        [&](const QByteArray &target) { return moveWithCpRm(tree.source, target); },
+        [&](const QByteArray &target) { return ::rename(target.constData(), tree.source.constData()) == 0; },
+        "cp_a_rm_ms", "ours_per_cp_a_rm");
 }
 
 // A chain of `levels` folders "d" in `top`, each holding a small file; whether it was made.
