@@ -82,6 +82,12 @@ int FolderWalk::enter(const int fds[], const QByteArray &name)
     return 0;
 }
 
+int FolderWalk::enterFolder(int dir, const QByteArray &name)
+{
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd < 0 ? errno : enter(&fd, name);
+}
+
 // Opens the level above the deepest again where it was closed. Returns 0 or an errno (ESTALE
 // when ".." is no longer the folder that level was: moved meanwhile).
 int FolderWalk::reopenAbove()

@@ -26,6 +26,20 @@ int readNames(int fd, QList<QByteArray> &names);
  *  that folder's depth (the walk's first folder is 1), before the folder above is opened again. */
 extern void (*g_walkGoingUp)(size_t depth);
 
+/** While it lives, walks do not call g_walkGoingUp: for the looks taken before or beside a copy
+ *  or removal (a check changes nothing), so that what tests watch is the copy's and removal's own
+ *  steps. */
+class UnwatchedWalks {
+public:
+    UnwatchedWalks() : m_saved(g_walkGoingUp) { g_walkGoingUp = nullptr; }
+    ~UnwatchedWalks() { g_walkGoingUp = m_saved; }
+    UnwatchedWalks(const UnwatchedWalks &) = delete;
+    UnwatchedWalks &operator=(const UnwatchedWalks &) = delete;
+
+private:
+    void (*m_saved)(size_t);
+};
+
 /**
  * The folders from the top of a walk down to where it is, a level for each folder entered. A
  * level above the deepest few is closed as the walk goes deeper, and opened again from the
@@ -52,6 +66,10 @@ public:
      *  an errno: ELOOP for a folder the walk is already in, in the same tree (a folder mounted
      *  inside itself), EINVAL for a folder of another tree (a copy reached from its source). */
     int enter(const int fds[], const QByteArray &name);
+
+    /** For a walk of one tree: opens the folder `name` of the folder `dir` for reading (never
+     *  through a link) and enters it as enter() does. Returns 0 or an errno. */
+    int enterFolder(int dir, const QByteArray &name);
 
     /** Goes through the names of the deepest level: `step(name)` for each, which may enter() a
      *  folder (the walk goes on in that one first). When a level's names are done, the level above

@@ -1,5 +1,6 @@
 #include "Fso.h"
 
+#include "FileIdentity.h"
 #include "FolderWalk.h"
 #include "FsoCopy.h"
 #include "PathCodec.h"
@@ -36,16 +37,53 @@ bool statPath(const QString &path, struct stat &st) { return ::lstat(native(path
 
 vb::Status fromErrno(int err) { return vb::Status::fail(errorNumberFromErrno(err)); }
 
-// Checks the target's name and folder before any change is made.
-vb::Status checkTarget(const QString &target)
+// An item named in a folder that is held open from its check to the end of the operation: what
+// is looked at, read, made or removed is asked of the kernel from that folder, whatever happens
+// meanwhile to the path that led there.
+struct Held {
+    int fd = -1;
+    QString folder;   // the folder's path, as messages show it
+    QByteArray name;  // the item's name in it
+    struct stat st {};  // the item as it was when held (a source)
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens the folder of `path` and holds it with the item's name; false with errno set when the
+// folder cannot be opened.
+bool hold(const QString &path, Held &held)
+{
+    const pathparts::Parts<QString> parts = pathparts::split(path);
+    held.folder = parts.folder;
+    held.name = native(parts.name);
+    held.fd = ::open(native(parts.folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return held.fd >= 0;
+}
+
+// Holds the source `path` (its folder, and the item as it is now); false with errno set when
+// there is none.
+bool holdSource(const QString &path, Held &held)
+{
+    return hold(path, held) && ::fstatat(held.fd, held.name.constData(), &held.st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Holds the folder a new item `target` is to be made in, after checking the name, that the folder
+// is there and that nothing has the name yet.
+vb::Status holdTarget(const QString &target, Held &held)
 {
     vb::Status st = CheckItemName(ItemName(target));
     if (!st)
         return st;
-    if (!FolderExists(ParentOf(target)))
+    if (!hold(target, held))
         return vb::Status::fail(vb::PathNotFound);
     struct stat s;
-    if (statPath(target, s))
+    if (::fstatat(held.fd, held.name.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0)
         return vb::Status::fail(vb::FileAlreadyExists);
     return vb::Status::ok();
 }
@@ -63,16 +101,18 @@ vb::Status moveFailure(int err, const QString &target)
     return fromErrno(err);
 }
 
-// The no-replace fallback of a file system without RENAME_NOREPLACE: the target name is taken
-// first (a hard link for a file, a new empty folder or file otherwise), which fails when it
-// exists, and only then is the source moved there.
-int renameByTakingTheName(const MoveCalls &calls, const QByteArray &s, const QByteArray &t, bool isFolder)
+// The no-replace fallback of a file system without RENAME_NOREPLACE, for `s` and `t` in the
+// folder `dir` (AT_FDCWD for paths): the target name is taken first (a hard link for a file by
+// `link`, a new empty folder or file otherwise), which fails when it exists, and only then is the
+// source moved there by `rename`.
+template <class Rename, class Link>
+int renameByTakingTheName(int dir, const QByteArray &s, const QByteArray &t, bool isFolder, Rename rename, Link link)
 {
     if (!isFolder) {
-        if (calls.link(s.constData(), t.constData()) == 0) {
-            if (::unlink(s.constData()) != 0) {
+        if (link(s.constData(), t.constData()) == 0) {
+            if (::unlinkat(dir, s.constData(), 0) != 0) {
                 const int e = errno;
-                ::unlink(t.constData());
+                ::unlinkat(dir, t.constData(), 0);
                 return e;
             }
             return 0;
@@ -83,37 +123,42 @@ int renameByTakingTheName(const MoveCalls &calls, const QByteArray &s, const QBy
     }
     // No hard link: an empty placeholder that only this call can have created.
     if (isFolder) {
-        if (::mkdir(t.constData(), 0700) != 0)
+        if (::mkdirat(dir, t.constData(), 0700) != 0)
             return errno;
     } else {
-        const int fd = ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::openat(dir, t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)
             return errno;
         ::close(fd);
     }
-    if (calls.rename(s.constData(), t.constData(), 0) != 0) {
+    if (rename(s.constData(), t.constData(), 0) != 0) {
         const int e = errno;
-        if (isFolder)
-            ::rmdir(t.constData());
-        else
-            ::unlink(t.constData());
+        ::unlinkat(dir, t.constData(), isFolder ? AT_REMOVEDIR : 0);
         return e;
     }
     return 0;
 }
 
-// Renames through `calls` without ever replacing an existing target.
-int renameNoReplace(const MoveCalls &calls, const QByteArray &s, const QByteArray &t)
+// Renames `s` to `t` (in the folder `dir`, AT_FDCWD for paths) without ever replacing an
+// existing target, by `rename` (renameat2's flags) and `link`.
+template <class Rename, class Link>
+int renameNoReplaceIn(int dir, const QByteArray &s, const QByteArray &t, Rename rename, Link link)
 {
-    if (calls.rename(s.constData(), t.constData(), RENAME_NOREPLACE) == 0)
+    if (rename(s.constData(), t.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     const int err = errno;
     if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
         return err;
     struct stat st;
-    if (::lstat(s.constData(), &st) != 0)
+    if (::fstatat(dir, s.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
-    return renameByTakingTheName(calls, s, t, S_ISDIR(st.st_mode));
+    return renameByTakingTheName(dir, s, t, S_ISDIR(st.st_mode), rename, link);
+}
+
+// Renames by path through `calls` without ever replacing an existing target.
+int renameNoReplace(const MoveCalls &calls, const QByteArray &s, const QByteArray &t)
+{
+    return renameNoReplaceIn(AT_FDCWD, s, t, calls.rename, calls.link);
 }
 
 int renameNoReplace(const QString &source, const QString &target)
@@ -121,140 +166,200 @@ int renameNoReplace(const QString &source, const QString &target)
     return renameNoReplace(g_calls, native(source), native(target));
 }
 
-// Copies the item at `s` to `t` so that the name `t` only ever holds a whole copy: the copy is
-// made under a temporary name beside `t` and renamed to `t` once complete, never over an item
-// there. The temporary goes on every failure. A copy that left items out for their kind takes
-// the name only `withSkipped`. (The rename stays in one folder, so the system's own call makes
-// it whatever calls are in place for moves.)
-int copyWhole(const QByteArray &s, const QByteArray &t, QList<QByteArray> &skipped, bool withSkipped)
+// Renames `s` to `t` inside the folder `dir` by the system's own calls (whatever calls are in
+// place for moves: a rename in one folder never crosses file systems), never over an item there.
+int renameInFolder(int dir, const QByteArray &s, const QByteArray &t)
+{
+    return renameNoReplaceIn(
+        dir, s, t, [dir](const char *from, const char *to, unsigned flags) { return ::renameat2(dir, from, dir, to, flags); },
+        [dir](const char *from, const char *to) { return ::linkat(dir, from, dir, to, 0); });
+}
+
+void step(detail::CopyStep at, const QByteArray &name)
+{
+    if (detail::g_copyStep)
+        detail::g_copyStep(at, name);
+}
+
+// Copies the held item `src` to the name held in `dst` so that the name only ever holds a whole
+// copy: the copy is made under a temporary name in the target's folder and renamed to its name
+// once complete, never over an item there. The temporary goes on every failure. A copy that left
+// items out for their kind takes the name only `withSkipped`. What the copy read is noted in
+// `copied`, and the copy as it was made in `made`, where they are given.
+int copyWhole(const Held &src, const Held &dst, QList<QByteArray> &skipped, bool withSkipped,
+              detail::CopiedEntries *copied = nullptr, struct stat *made = nullptr)
 {
     QByteArray temporary;
-    int err = detail::copyToTemporary(s, t, temporary, skipped);
+    int err = detail::copyToTemporary(src.fd, src.name, dst.fd, dst.name, temporary, skipped, copied);
     if (err != 0 || temporary.isEmpty())
         return err;
     if (!skipped.isEmpty() && !withSkipped) {
-        detail::removeCopy(temporary);
+        detail::removeCopyAt(dst.fd, temporary);
         return 0;
     }
-    err = renameNoReplace(systemMoveCalls(), temporary, t);
+    if (made && ::fstatat(dst.fd, temporary.constData(), made, AT_SYMLINK_NOFOLLOW) != 0)
+        err = errno;
+    if (err == 0)
+        err = renameInFolder(dst.fd, temporary, dst.name);
     if (err != 0)
-        detail::removeCopy(temporary);
+        detail::removeCopyAt(dst.fd, temporary);
+    else
+        step(detail::CopyStep::TargetNamed, dst.name);
     return err;
 }
 
-// The failure of a copy step: its errno, or the items it skipped for their kind.
-vb::Status copyFailure(int err, const QList<QByteArray> &skipped, const QString &action)
+// The failure of a copy step of the held `src`: its errno, or the items it skipped for their
+// kind.
+vb::Status copyFailure(int err, const QList<QByteArray> &skipped, const QString &action, const Held &src)
 {
     if (err != 0)
         return fromErrno(err);
     if (!skipped.isEmpty())
-        return vb::Status::fail(vb::PathFileAccessError, detail::skippedMessage(skipped, action));
+        return vb::Status::fail(vb::PathFileAccessError, detail::skippedMessage(src.fd, src.folder, skipped, action));
     return vb::Status::ok();
 }
 
-// The item `rel` (a path from the moved item's name, as a removal names it) of a move whose
-// source is `source`, as a message shows it.
-QString shownAtSource(const QString &source, const QByteArray &rel)
+// Why a source may not be removed: the program's text for the reason, or, where that would only
+// say "Path/File access error" (a mount inside the source), the kernel's own.
+vb::Status refusal(int err)
 {
-    QString parent = ParentOf(source);
-    if (parent == u'.')
-        parent.clear();
-    else if (!parent.endsWith(u'/'))
-        parent += u'/';
-    return u'"' + pathcodec::printable(parent + pathcodec::decode(rel)) + u'"';
+    const int number = errorNumberFromErrno(err);
+    return vb::Status::fail(number, number == vb::PathFileAccessError ? KernelReason(err) : QString());
+}
+
+// The item `rel` (a path from the moved item's name, as a removal names it) of the held source
+// `src`, as a message shows it.
+QString shownAtSource(const Held &src, const QByteArray &rel)
+{
+    return u'"' + detail::shownBelow(src.folder, rel) + u'"';
+}
+
+// The first of `total` items, `shown`, sorted and joined, and how many more there are.
+QString listed(QStringList shown, qsizetype total)
+{
+    shown.sort();
+    QString text = shown.join(QStringLiteral(", "));
+    if (total > shown.size())
+        text += QStringLiteral(" and %1 more").arg(total - shown.size());
+    return text;
 }
 
 // What a move across file systems says when its copy is whole at `target` but the removal of its
-// source `name` (in the folder `parentFd`) stopped: where and why, and what is left at the source.
-QString removedInPartMessage(const QString &source, const QString &target, int parentFd, const QByteArray &name,
-                             const detail::Removal &removal)
+// held source `src` stopped: where and why, and what is left at the source.
+QString removedInPartMessage(const Held &src, const QString &target, const detail::Removal &removal)
 {
     const QString reason = vb::errorText(errorNumberFromErrno(removal.err));
     const QString where = removal.stoppedAt.isEmpty()
                               ? reason
-                              : QStringLiteral("%1: %2").arg(shownAtSource(source, removal.stoppedAt), reason);
+                              : QStringLiteral("%1: %2").arg(shownAtSource(src, removal.stoppedAt), reason);
     QString text = QStringLiteral("Copied whole to \"%1\", but the source %2 (%3).")
                        .arg(pathcodec::printable(target),
                             removal.removed == 0 ? QStringLiteral("could not be removed")
                                                  : QStringLiteral("was removed only in part"),
                             where);
     struct stat st;
-    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(src.fd, src.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return text;
-    const QString left = QStringLiteral(" Left at the source: ") + shownAtSource(source, name);
+    const QString left = QStringLiteral(" Left at the source: ") + shownAtSource(src, src.name);
     if (!S_ISDIR(st.st_mode))
         return text + left + u'.';
     if (removal.removed == 0)
         return text + left + QStringLiteral(", whole.");
     QList<QByteArray> names;
-    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int listed = fd < 0 ? errno : detail::readNames(fd, names);
+    const int fd = ::openat(src.fd, src.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int read = fd < 0 ? errno : detail::readNames(fd, names);
     if (fd >= 0)
         ::close(fd);
-    if (listed != 0)
+    if (read != 0)
         return text + left + u'.';
     if (names.isEmpty())
         return text + left + QStringLiteral(", empty.");
-    std::sort(names.begin(), names.end());
     QStringList shown;
-    constexpr qsizetype Shown = 10;
-    for (qsizetype i = 0; i < names.size() && i < Shown; ++i)
+    std::sort(names.begin(), names.end());
+    for (qsizetype i = 0; i < names.size() && i < detail::Shown; ++i)
         shown << u'"' + pathcodec::printable(pathcodec::decode(names[i])) + u'"';
-    QString holding = shown.join(QStringLiteral(", "));
-    if (names.size() > Shown)
-        holding += QStringLiteral(" and %1 more").arg(names.size() - Shown);
-    return text + left + QStringLiteral(" holding ") + holding + u'.';
+    return text + left + QStringLiteral(" holding ") + listed(shown, names.size()) + u'.';
+}
+
+// What a move across file systems says when its copy is whole at `target` and the removal of its
+// held source `src` left what changed there while it was moved: each item left (at most ten).
+QString leftChangedMessage(const Held &src, const QString &target, const detail::Removal &removal)
+{
+    QStringList shown;
+    for (const QByteArray &rel : removal.left)
+        shown << shownAtSource(src, rel);
+    return QStringLiteral("Copied whole to \"%1\", but the source %2 (changed during the move). Left at the source: "
+                          "%3.")
+        .arg(pathcodec::printable(target),
+             removal.removed == 0 ? QStringLiteral("could not be removed") : QStringLiteral("was removed only in part"),
+             listed(shown, removal.leftCount));
+}
+
+// Takes back the copy of a file (or link) named in the held `dst`, made as `made`: removed only
+// while that name is still the very copy made. Returns 0 or an errno (EEXIST when the name is
+// another item's now).
+int takeBack(const Held &dst, const struct stat &made)
+{
+    struct stat now;
+    if (::fstatat(dst.fd, dst.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!fileidentity::sameFile(now, made) || S_ISDIR(now.st_mode))
+        return EEXIST;
+    return ::unlinkat(dst.fd, dst.name.constData(), 0) == 0 ? 0 : errno;
 }
 
 // A move across file systems: the item copied whole as itself (a link as a link, a folder with
 // everything in it, times and permission bits kept) and given the target's name, then the
 // source removed. Whether the source can be removed is asked first, item by item: a move that
-// could not remove it is refused before anything is written. Stopped on the way, it leaves the
-// source as it was and never part of a copy under the target's name. A folder holding an item
-// the copy cannot take is not moved at all: removing the source would lose that item. A target
-// inside the source is refused as the system's rename refuses it.
+// could not remove it is refused before anything is written. The source is held by its folder,
+// opened once: what is checked is what is copied and what is removed, whatever is renamed or
+// made in its path meanwhile. Stopped on the way, it leaves the source as it was and never part of
+// a copy under the target's name. A folder holding an item the copy cannot take is not moved at
+// all: removing the source would lose that item. A target inside the source is refused as the
+// system's rename refuses it.
 vb::Status moveByCopy(const QString &source, const QString &target)
 {
-    if (vb::Status st = checkTarget(target); !st)
+    Held dst, src;
+    if (vb::Status st = holdTarget(target, dst); !st)
         return st;
-    const QByteArray s = native(source), t = native(target);
-    if (detail::insideByIdentity(s, t))
+    if (!holdSource(source, src))
+        return fromErrno(errno);
+    if (detail::insideByIdentity(src.fd, src.name, dst.fd))
         return vb::Status::fail(vb::InvalidProcedureCall);
-    // The source's folder, held for the check and the removal, and the source's name in it.
-    const int parentFd = ::open(native(ParentOf(source)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0)
-        return fromErrno(errno);
-    const auto closeParent = qScopeGuard([parentFd] { ::close(parentFd); });
-    const QByteArray name = native(ItemName(source));
-    if (const int e = detail::checkRemovable(parentFd, name); e != 0)
-        return fromErrno(e);
-    struct stat st;
-    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return fromErrno(errno);
-    const bool folder = S_ISDIR(st.st_mode);
+    if (const int e = detail::checkRemovable(src.fd, src.name); e != 0)
+        return refusal(e);
+    const bool folder = S_ISDIR(src.st.st_mode);
+    step(detail::CopyStep::SourceChecked, src.name);
     QList<QByteArray> skipped;
-    const int err = copyWhole(s, t, skipped, false);
+    detail::CopiedEntries copied;
+    struct stat made {};
+    const int err = copyWhole(src, dst, skipped, false, &copied, &made);
     if (err != 0 || !skipped.isEmpty())
-        return copyFailure(err, skipped, QStringLiteral("moved"));
-    // Only the item copied is removed: one another program put in its place meanwhile (a file
-    // saved by renaming a new one over it) was never copied, and stays.
+        return copyFailure(err, skipped, QStringLiteral("moved"), src);
+    // Only what was copied is removed, and only while it is unchanged: an item another program put
+    // in the source's place meanwhile (a file saved by renaming a new one over it) was never
+    // copied, and stays, as does what was added to the source or written to in it meanwhile.
     struct stat now;
-    if (::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev
-        || now.st_ino != st.st_ino)
+    if (::fstatat(src.fd, src.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !fileidentity::sameFile(now, src.st))
         return vb::Status::fail(vb::PathFileAccessError,
                                 QStringLiteral("Copied whole to \"%1\", but \"%2\" was replaced or removed while it "
                                                "was copied: what is there now was left as it is.")
                                     .arg(pathcodec::printable(target), pathcodec::printable(source)));
-    const detail::Removal removal = detail::removeItemAt(parentFd, name);
-    if (removal.err == 0)
+    const detail::Removal removal = detail::removeCopiedAt(src.fd, src.name, copied);
+    if (removal.err == 0 && removal.leftCount == 0)
         return vb::Status::ok();
-    // Something changed since the check. A file that stays where it was is not left twice: its
-    // copy is taken back. Otherwise the copy stays whole beside what is left of the source, and
-    // the failure says so.
-    if (!folder && removal.removed == 0 && detail::removeItem(t) == 0)
-        return fromErrno(removal.err);
-    return vb::Status::fail(errorNumberFromErrno(removal.err),
-                            removedInPartMessage(source, target, parentFd, name, removal));
+    // A file that stays where it was (it could not be removed, or changed while it was copied) is
+    // not left twice: its copy is taken back while it is still the copy made. Otherwise the copy
+    // stays whole beside what is left of the source, and the failure says so.
+    if (!folder && removal.removed == 0 && takeBack(dst, made) == 0)
+        return removal.err != 0 ? fromErrno(removal.err)
+                                : vb::Status::fail(vb::PathFileAccessError,
+                                                   QStringLiteral("\"%1\" changed while it was copied: it was left as "
+                                                                  "it is, and nothing was moved.")
+                                                       .arg(pathcodec::printable(source)));
+    if (removal.err != 0)
+        return vb::Status::fail(errorNumberFromErrno(removal.err), removedInPartMessage(src, target, removal));
+    return vb::Status::fail(vb::PathFileAccessError, leftChangedMessage(src, target, removal));
 }
 
 } // namespace
@@ -440,54 +545,56 @@ vb::Status ItemRenamer::rename(const QString &folder, const QString &oldName, co
         }
     }
     // Whatever stopped it, the checked move by path gives the answer (and the fallbacks).
-    const QString source = folder + oldName;
-    const QString target = folder + newName;
+    const QString source = pathparts::joined(folder, oldName);
+    const QString target = pathparts::joined(folder, newName);
     return isFolder ? MoveFolder(source, target) : MoveFile(source, target);
 }
 
 namespace {
 
-// A copy of the item at `source` as itself; what it skips for its kind is reported, the rest
-// stays copied.
-vb::Status copyChecked(const QString &source, const QString &target)
+// A copy of the item at `source` as itself, a folder (or a link to one) with everything in it
+// when `folder`, anything else otherwise: the source is held by its folder from the first look to
+// the end, and what it skips for its kind is reported, the rest stays copied.
+vb::Status copyChecked(const QString &source, const QString &target, bool folder)
 {
-    if (vb::Status st = checkTarget(target); !st)
+    const vb::Status missing = vb::Status::fail(folder ? vb::PathNotFound : vb::FileNotFound);
+    Held src;
+    if (source.isEmpty() || !holdSource(source, src))
+        return missing;
+    struct stat followed;
+    const bool isFolder = S_ISDIR(src.st.st_mode)
+                          || (S_ISLNK(src.st.st_mode) && ::fstatat(src.fd, src.name.constData(), &followed, 0) == 0
+                              && S_ISDIR(followed.st_mode));
+    if (isFolder != folder)
+        return missing;
+    // A link is copied as a link; only a regular file is ever opened.
+    if (!folder && !detail::copyableKind(src.fd, src.name))
+        return copyFailure(0, {src.name}, QStringLiteral("copied"), src);
+    Held dst;
+    if (vb::Status st = holdTarget(target, dst); !st)
         return st;
+    // A target inside its source by name, or by identity whatever path leads there (a link, a
+    // mount): the copy would take itself along.
+    if (folder
+        && (QDir::cleanPath(target).startsWith(QDir::cleanPath(source) + u'/')
+            || detail::insideByIdentity(src.fd, src.name, dst.fd)))
+        return vb::Status::fail(vb::InvalidProcedureCall);
+    step(detail::CopyStep::SourceChecked, src.name);
     QList<QByteArray> skipped;
-    const int err = copyWhole(native(source), native(target), skipped, true);
-    return copyFailure(err, skipped, QStringLiteral("copied"));
-}
-
-bool isLink(const QString &path)
-{
-    struct stat st;
-    return !path.isEmpty() && statPath(path, st) && S_ISLNK(st.st_mode);
+    const int err = copyWhole(src, dst, skipped, true);
+    return copyFailure(err, skipped, QStringLiteral("copied"), src);
 }
 
 } // namespace
 
 vb::Status CopyFile(const QString &source, const QString &target)
 {
-    // A link is copied as a link; only a regular file is ever opened.
-    if (!FileExists(source) && !(isLink(source) && !FolderExists(source)))
-        return vb::Status::fail(vb::FileNotFound);
-    if (!detail::copyableKind(native(source)))
-        return copyFailure(0, {native(source)}, QStringLiteral("copied"));
-    return copyChecked(source, target);
+    return copyChecked(source, target, false);
 }
 
 vb::Status CopyFolder(const QString &source, const QString &target)
 {
-    if (!FolderExists(source))
-        return vb::Status::fail(vb::PathNotFound);
-    if (vb::Status st = checkTarget(target); !st)
-        return st;
-    // A target inside its source by name, or by identity whatever path leads there (a link, a
-    // mount): the copy would take itself along.
-    if (QDir::cleanPath(target).startsWith(QDir::cleanPath(source) + u'/')
-        || detail::insideByIdentity(native(source), native(target)))
-        return vb::Status::fail(vb::InvalidProcedureCall);
-    return copyChecked(source, target);
+    return copyChecked(source, target, true);
 }
 
 vb::Status DeleteFile(const QString &path)

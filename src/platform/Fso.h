@@ -24,10 +24,19 @@
  *
  * A move to another file system first asks the kernel, item by item, whether its source can be
  * removed (write and search permission on every folder that holds something, the sticky bit's
- * rule, no immutable item, no mount inside): when it cannot, the move is refused with that
- * reason ("Permission denied") and nothing is written. Should the removal still stop (the source
- * changed meanwhile), a file's copy is taken back; a folder's stays whole at the target and the
- * failure says so: where the removal stopped and why, and what is left at the source.
+ * rule, no immutable or append-only item, no mount inside): when it cannot, the move is refused
+ * with that reason ("Permission denied", "Device or resource busy" for a mount) and nothing is
+ * written. The source is held by its folder, opened once, from that check to its removal: what is
+ * checked is what is copied and what is removed, whatever is renamed or made in the source's
+ * path meanwhile. The removal takes only the very entries copied (the same device and inode, on
+ * the source's file system, a file or link unchanged in size, modification and change times since
+ * it was read), and a folder only once it is empty: what another program added, saved over or
+ * wrote to in the source meanwhile stays there, and the move fails saying the copy is whole and
+ * naming what was left (ten at most, then how many more). Should the removal stop (the source's
+ * permissions changed meanwhile), or a file moved alone have changed while it was read, that
+ * file's copy is taken back while it is still the copy made; a folder's copy stays whole at the
+ * target and the failure says so: where the removal stopped and why, and what is left at the
+ * source.
  *
  * A folder is never copied or moved into itself: a target inside the source, by name or by
  * identity (device and inode) whatever path leads there, a link or a mount, is refused with

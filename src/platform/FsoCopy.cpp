@@ -17,7 +17,28 @@
 
 namespace fso::detail {
 
+void (*g_copyStep)(CopyStep step, const QByteArray &name) = nullptr;
+
 namespace {
+
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether two looks at one entry saw it unchanged: the same inode, size, modification and change
+// times.
+bool sameState(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim)
+           && sameTime(a.st_ctim, b.st_ctim);
+}
+
+void step(CopyStep at, const QByteArray &name)
+{
+    if (g_copyStep)
+        g_copyStep(at, name);
+}
 
 bool copyable(mode_t mode)
 {
@@ -104,7 +125,7 @@ int copyContents(int in, int out)
 
 class Copier {
 public:
-    explicit Copier(QList<QByteArray> &skipped) : m_skipped(skipped) {}
+    Copier(QList<QByteArray> &skipped, CopiedEntries *copied) : m_skipped(skipped), m_copied(copied) {}
 
     // Whether the copy made anything: the item first given to copy() is the first it makes, so
     // a copy that made nothing left nothing under its name (and found it taken on EEXIST).
@@ -115,12 +136,13 @@ public:
     int copy(int srcDir, const QByteArray &srcName, int dstDir, const char *dstName)
     {
         struct stat st;
-        if (::fstatat(srcDir, srcName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(srcDir, "", &m_top, AT_EMPTY_PATH) != 0
+            || ::fstatat(srcDir, srcName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
         if (S_ISDIR(st.st_mode))
             return copyTree(srcDir, srcName, dstDir, dstName);
         bool skip = false;
-        const int err = copyItem(srcDir, srcName.constData(), dstDir, dstName, st, skip);
+        const int err = copyItem(srcDir, srcName.constData(), m_top, dstDir, dstName, st, skip);
         if (skip)
             m_skipped.append(srcName);
         return err;
@@ -134,19 +156,29 @@ private:
         bool operator<(const FolderMode &other) const { return ino < other.ino; }
     };
 
-    // Copies an item that is not a folder: a link, a file, or nothing (`skip` set: not copied for
-    // its kind).
-    int copyItem(int srcDir, const char *srcName, int dstDir, const char *dstName, const struct stat &st, bool &skip)
+    // Copies an item that is not a folder of the folder `srcDir` (looked at as `folder`): a link,
+    // a file, or nothing (`skip` set: not copied for its kind).
+    int copyItem(int srcDir, const char *srcName, const struct stat &folder, int dstDir, const char *dstName,
+                 const struct stat &st, bool &skip)
     {
         if (S_ISLNK(st.st_mode))
-            return copyLink(srcDir, srcName, dstDir, dstName, st);
+            return copyLink(srcDir, srcName, folder, dstDir, dstName, st);
         if (S_ISREG(st.st_mode))
-            return copyFile(srcDir, srcName, dstDir, dstName, st, skip);
+            return copyFile(srcDir, srcName, folder, dstDir, dstName, skip);
         skip = true;
         return 0;
     }
 
-    int copyLink(int srcDir, const char *srcName, int dstDir, const char *dstName, const struct stat &st)
+    // Notes the entry `name` of `folder` as it was read, when the look after reading it (`after`)
+    // saw it as the look before (`before`); an entry changed while it was read is not noted.
+    void noteRead(const struct stat &folder, const char *name, const struct stat &before, const struct stat &after)
+    {
+        if (m_copied && sameState(before, after))
+            m_copied->note(folder, QByteArray(name), before);
+    }
+
+    int copyLink(int srcDir, const char *srcName, const struct stat &folder, int dstDir, const char *dstName,
+                 const struct stat &st)
     {
         QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : 256) + 1, Qt::Uninitialized);
         for (;;) {
@@ -159,6 +191,9 @@ private:
             }
             target.resize(target.size() * 2);
         }
+        struct stat after;
+        if (m_copied && ::fstatat(srcDir, srcName, &after, AT_SYMLINK_NOFOLLOW) == 0)
+            noteRead(folder, srcName, st, after);
         if (::symlinkat(target.constData(), dstDir, dstName) != 0)
             return errno;
         m_made = true;
@@ -184,7 +219,9 @@ private:
         return 0;
     }
 
-    int copyFile(int srcDir, const char *srcName, int dstDir, const char *dstName, const struct stat &st, bool &skip)
+    // Copies a file as the descriptor opened on it sees it (its bytes, times, bits and owner),
+    // and notes it as read unless it changed while it was read (written to in place).
+    int copyFile(int srcDir, const char *srcName, const struct stat &folder, int dstDir, const char *dstName, bool &skip)
     {
         // Opened without following a link and without waiting: should the item have become a
         // FIFO since it was looked at, the open returns at once and the check below skips it.
@@ -205,7 +242,14 @@ private:
         }
         m_made = true;
         int err = copyContents(in, out);
+        if (err == 0) {
+            step(CopyStep::FileRead, QByteArray(srcName));
+            struct stat after;
+            if (::fstat(in, &after) == 0)
+                noteRead(folder, srcName, opened, after);
+        }
         ::close(in);
+        const struct stat &st = opened;
         struct timespec times[2];
         timesOf(st, times);
         if (err == 0 && ::fchmod(out, takeOwner(out, st)) != 0)
@@ -218,10 +262,12 @@ private:
         return err;
     }
 
-    // Opens the source folder `srcName` and makes and opens its copy `dstName` (0700 until the
-    // whole copy is in place): a new level of `walk`, which refuses a source folder that is one
-    // of the copy's own (a target inside its source) or one it is already in.
-    int enter(FolderWalk &walk, int srcDir, const QByteArray &srcName, int dstDir, const char *dstName)
+    // Opens the source folder `srcName` of `srcDir` (looked at as `folder`) and makes and opens
+    // its copy `dstName` (0700 until the whole copy is in place): a new level of `walk`, which
+    // refuses a source folder that is one of the copy's own (a target inside its source) or one
+    // it is already in. The folder is noted as read.
+    int enter(FolderWalk &walk, int srcDir, const QByteArray &srcName, const struct stat &folder, int dstDir,
+              const char *dstName)
     {
         int fds[2] = {::openat(srcDir, srcName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), -1};
         if (fds[0] < 0)
@@ -239,7 +285,11 @@ private:
             ::close(fds[0]);
             return err;
         }
-        return walk.enter(fds, srcName);
+        if (const int entered = walk.enter(fds, srcName); entered != 0)
+            return entered;
+        if (m_copied)
+            m_copied->note(folder, srcName, walk.status(0));
+        return 0;
     }
 
     // The copy of a folder whose contents are all in: it takes its owner and times (the times
@@ -266,7 +316,7 @@ private:
         struct stat top;
         {
             FolderWalk walk(2, srcDir, dstDir);
-            if (const int err = enter(walk, srcDir, srcName, dstDir, dstName); err != 0)
+            if (const int err = enter(walk, srcDir, srcName, m_top, dstDir, dstName); err != 0)
                 return err;
             top = walk.status(1);
             const int err = walk.run(
@@ -274,10 +324,12 @@ private:
                     struct stat child;
                     if (::fstatat(walk.fd(0), name.constData(), &child, AT_SYMLINK_NOFOLLOW) != 0)
                         return errno;
+                    const struct stat folder = walk.status(0);
                     if (S_ISDIR(child.st_mode))
-                        return enter(walk, walk.fd(0), name, walk.fd(1), name.constData());
+                        return enter(walk, walk.fd(0), name, folder, walk.fd(1), name.constData());
                     bool skip = false;
-                    const int e = copyItem(walk.fd(0), name.constData(), walk.fd(1), name.constData(), child, skip);
+                    const int e =
+                        copyItem(walk.fd(0), name.constData(), folder, walk.fd(1), name.constData(), child, skip);
                     if (skip)
                         m_skipped.append(walk.pathOf(name));
                     return e;
@@ -296,11 +348,7 @@ private:
     {
         std::sort(m_modes.begin(), m_modes.end());
         FolderWalk walk(1, dstDir);
-        const auto enter = [&](int dir, const QByteArray &name) {
-            const int fd = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            return fd < 0 ? errno : walk.enter(&fd, name);
-        };
-        if (const int err = enter(dstDir, QByteArray(dstName)); err != 0)
+        if (const int err = walk.enterFolder(dstDir, QByteArray(dstName)); err != 0)
             return err;
         if (!fileidentity::sameFile(walk.status(0), top))
             return ESTALE;
@@ -309,7 +357,7 @@ private:
                 struct stat child;
                 if (::fstatat(walk.fd(0), name.constData(), &child, AT_SYMLINK_NOFOLLOW) != 0)
                     return errno;
-                return S_ISDIR(child.st_mode) && child.st_dev == top.st_dev ? enter(walk.fd(0), name) : 0;
+                return S_ISDIR(child.st_mode) && child.st_dev == top.st_dev ? walk.enterFolder(walk.fd(0), name) : 0;
             },
             [&] {
                 const struct stat &st = walk.status(0);
@@ -323,29 +371,60 @@ private:
     }
 
     QList<QByteArray> &m_skipped;
+    CopiedEntries *m_copied;
+    struct stat m_top {};  // the folder of the item copied
     bool m_made = false;
     std::vector<FolderMode> m_modes;
 };
 
 } // namespace
 
-int copyToTemporary(const QByteArray &source, const QByteArray &target, QByteArray &temporary,
-                    QList<QByteArray> &skipped)
+void CopiedEntries::note(const struct stat &folder, const QByteArray &name, const struct stat &entry)
+{
+    if (!m_any) {
+        m_dev = entry.st_dev;
+        m_any = true;
+    }
+    if (folder.st_dev == m_dev && entry.st_dev == m_dev)
+        m_entries.insert_or_assign(Key{folder.st_ino, name},
+                                   Look{entry.st_ino, entry.st_mode & S_IFMT, entry.st_size, entry.st_mtim, entry.st_ctim});
+}
+
+bool CopiedEntries::unchanged(const struct stat &folder, const QByteArray &name, const struct stat &now) const
+{
+    if (!m_any || folder.st_dev != m_dev || now.st_dev != m_dev)
+        return false;
+    const auto found = m_entries.find(Key{folder.st_ino, name});
+    if (found == m_entries.end())
+        return false;
+    const Look &then = found->second;
+    if (then.ino != now.st_ino || then.kind != (now.st_mode & S_IFMT))
+        return false;
+    return S_ISDIR(now.st_mode)
+           || (then.size == now.st_size && sameTime(then.modified, now.st_mtim) && sameTime(then.changed, now.st_ctim));
+}
+
+size_t CopiedEntries::KeyHash::operator()(const Key &key) const
+{
+    return qHash(key.name, size_t(key.folder) * 0x9E3779B97F4A7C15ull);
+}
+
+int copyToTemporary(int sourceDir, const QByteArray &source, int targetDir, const QByteArray &target,
+                    QByteArray &temporary, QList<QByteArray> &skipped, CopiedEntries *copied)
 {
     temporary.clear();
-    const pathparts::Parts<QByteArray> parts = pathparts::split(target);
     // A name already taken (by another copy's temporary) is passed for another.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = pathparts::joined(parts.folder, temporaryName(parts.name));
-        Copier copier(skipped);
-        const int err = copier.copy(AT_FDCWD, source, AT_FDCWD, candidate.constData());
+        const QByteArray candidate = temporaryName(target);
+        Copier copier(skipped, copied);
+        const int err = copier.copy(sourceDir, source, targetDir, candidate.constData());
         if (!copier.madeAnything()) {
             if (err == EEXIST)
                 continue;
             return err;
         }
         if (err != 0) {
-            removeCopy(candidate);
+            removeCopyAt(targetDir, candidate);
             return err;
         }
         temporary = candidate;
@@ -354,21 +433,27 @@ int copyToTemporary(const QByteArray &source, const QByteArray &target, QByteArr
     return EEXIST;
 }
 
-bool copyableKind(const QByteArray &path)
+bool copyableKind(int dir, const QByteArray &name)
 {
     struct stat st;
-    return ::lstat(path.constData(), &st) == 0 && copyable(st.st_mode);
+    return ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && copyable(st.st_mode);
 }
 
-QString skippedMessage(const QList<QByteArray> &skipped, const QString &action)
+QString shownBelow(const QString &folder, const QByteArray &rel)
+{
+    const QString name = pathcodec::decode(rel);
+    return pathcodec::printable(folder == u'.' ? name : pathparts::joined(folder, name));
+}
+
+QString skippedMessage(int dir, const QString &folder, const QList<QByteArray> &skipped, const QString &action)
 {
     QStringList lines;
-    constexpr qsizetype Shown = 10;
     for (qsizetype i = 0; i < skipped.size() && i < Shown; ++i) {
         struct stat st;
         const QString kind =
-            ::lstat(skipped[i].constData(), &st) == 0 ? kindText(st.st_mode) : QStringLiteral("gone");
-        lines << QStringLiteral("\"%1\" (%2)").arg(pathcodec::printable(pathcodec::decode(skipped[i])), kind);
+            ::fstatat(dir, skipped[i].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? kindText(st.st_mode)
+                                                                                  : QStringLiteral("gone");
+        lines << QStringLiteral("\"%1\" (%2)").arg(shownBelow(folder, skipped[i]), kind);
     }
     if (skipped.size() > Shown)
         lines << QStringLiteral("and %1 more").arg(skipped.size() - Shown);

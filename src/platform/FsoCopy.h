@@ -16,45 +16,109 @@
 #include <QList>
 #include <QString>
 
+#include <sys/stat.h>
+#include <unordered_map>
+
 namespace fso::detail {
 
-/** Copies the item at `source` whole under a new temporary name beside `target` (in the folder
- *  `target` names it in), from which the caller gives it its name: a name that only ever holds a
- *  whole copy. The temporary name says what it is, in plain sight: the final name +
- *  ".incomplete-copy-" + six random letters or digits, the final name shortened where needed so
- *  that the whole stays within 255 bytes. Until it is complete a file is readable by its maker
- *  only (0600); then it takes its own bits, times and owner. Every folder stays 0700 (with its
- *  owner and times) until the whole copy is in place, and only then takes its own bits, the
- *  deepest first: a copy whose process was killed before that last pass can be removed by its
- *  owner as it is (one killed during it may hold read-only folders: chmod -R u+rwx first).
- *  Folders are walked a level at a time with descriptors held for the deepest few levels only
- *  (see FolderWalk). A copy never goes into its own copy nor into a folder it is already in: it
- *  fails with EINVAL when its target came inside its source, ELOOP when the source holds itself
- *  (a mount), and leaves nothing.
- *
- *  Returns 0 with `temporary` set to the copy's path, or the errno of the first failure with
- *  nothing left behind. A source that is not copied for its kind gives 0 and an empty
- *  `temporary`. Items not copied for their kind are added to `skipped` (their paths below
- *  `source`); everything else is in the copy. */
-int copyToTemporary(const QByteArray &source, const QByteArray &target, QByteArray &temporary,
-                    QList<QByteArray> &skipped);
+/** The steps of a copy at which tests may change its source, as another program could. */
+enum class CopyStep {
+    SourceChecked,  ///< everything is checked; the copy opens its source next
+    FileRead,       ///< a file's bytes are all read; it is looked at again next
+    TargetNamed,    ///< the whole copy has its name; a move removes its source next
+};
+/** For tests only: when set, called at each step with the name of the item concerned (in its
+ *  folder). */
+extern void (*g_copyStep)(CopyStep step, const QByteArray &name);
 
-/** Removes the item at `path`: a folder with everything in it, a link as itself. Returns 0 or
- *  the errno of the first item that could not be removed. */
-int removeItem(const QByteArray &path);
+/**
+ * The entries a copy read, each as it was when read: which entry a name of a folder was (device
+ * and inode), and a file's or link's size, modification and change times. A removal after the
+ * copy asks it whether what it finds is still the very entry copied. Only entries on the file
+ * system of the first entry noted are kept: nothing elsewhere (a mount that came meanwhile) is
+ * ever taken for one.
+ */
+class CopiedEntries {
+public:
+    /** Notes that the entry `name` of the folder `folder` was read as `entry`. */
+    void note(const struct stat &folder, const QByteArray &name, const struct stat &entry);
+    /** Whether the entry `name` of `folder`, as `now`, is the one noted and unchanged since: the
+     *  same device, inode and kind; for a file or link also the same size, modification and change
+     *  times (a folder changes as its entries go, so what is in it is asked of each). */
+    bool unchanged(const struct stat &folder, const QByteArray &name, const struct stat &now) const;
+
+private:
+    struct Key {
+        ino_t folder;
+        QByteArray name;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &key) const;
+    };
+    struct Look {
+        ino_t ino;
+        mode_t kind;
+        off_t size;
+        struct timespec modified;
+        struct timespec changed;
+    };
+    dev_t m_dev = 0;
+    bool m_any = false;
+    std::unordered_map<Key, Look, KeyHash> m_entries;
+};
+
+/** Copies the item `source` of the folder `sourceDir` whole under a new temporary name in the
+ *  folder `targetDir`, from which the caller gives it its name `target`: a name that only ever
+ *  holds a whole copy. The temporary name says what it is, in plain sight: `target` +
+ *  ".incomplete-copy-" + six random letters or digits, `target` shortened where needed so that the
+ *  whole stays within 255 bytes. Until it is complete a file is readable by its maker only
+ *  (0600); then it takes its own bits, times and owner. Every folder stays 0700 (with its owner
+ *  and times) until the whole copy is in place, and only then takes its own bits, the deepest
+ *  first: a copy whose process was killed before that last pass can be removed by its owner as it
+ *  is (one killed during it may hold read-only folders: chmod -R u+rwx first). Folders are walked
+ *  a level at a time with descriptors held for the deepest few levels only (see FolderWalk). A
+ *  copy never goes into its own copy nor into a folder it is already in: it fails with EINVAL
+ *  when its target came inside its source, ELOOP when the source holds itself (a mount), and
+ *  leaves nothing. A file whose size or times changed while it was read is copied as read and
+ *  not noted in `copied`.
+ *
+ *  Returns 0 with `temporary` set to the copy's name in `targetDir`, or the errno of the first
+ *  failure with nothing left behind. A source that is not copied for its kind gives 0 and an
+ *  empty `temporary`. Items not copied for their kind are added to `skipped` (their paths from
+ *  `source`); everything else is in the copy, and noted in `copied` where it is given. */
+int copyToTemporary(int sourceDir, const QByteArray &source, int targetDir, const QByteArray &target,
+                    QByteArray &temporary, QList<QByteArray> &skipped, CopiedEntries *copied = nullptr);
 
 /** How far a removal went: its errno (0 when all went), how many items it removed, and the path
  *  of the item it stopped at (from the name it was given, the names below joined by "/"; empty
- *  when it stopped elsewhere, on a folder moved meanwhile). */
+ *  when it stopped elsewhere, on a folder moved meanwhile). A removal of what a copy read also
+ *  tells what it left because it was not that (`left`: the first paths, as stoppedAt, and
+ *  `leftCount`: how many in all). */
 struct Removal {
     int err = 0;
     qsizetype removed = 0;
     QByteArray stoppedAt;
+    QList<QByteArray> left;
+    qsizetype leftCount = 0;
 };
 
-/** Removes the item `name` of the folder `parentFd` as removeItem() does, stopping at the first
- *  item that cannot be removed. */
+/** Removes the item `name` of the folder `parentFd`, a folder with everything in it, a link as
+ *  itself, stopping at the first item that cannot be removed. */
 Removal removeItemAt(int parentFd, const QByteArray &name);
+/** removeItemAt() for a path; returns 0 or the errno of the first item that could not be
+ *  removed. */
+int removeItem(const QByteArray &path);
+
+/** Removes of the item `name` of the folder `parentFd` what `copied` noted, and only what is
+ *  still the entry noted and unchanged since (see CopiedEntries), each folder once it is empty.
+ *  Whatever else is found (added, replaced or changed meanwhile) is left with everything in it
+ *  and counted in the Removal's `left` (the first `Shown` paths kept). Stops at the first item
+ *  that cannot be removed. */
+Removal removeCopiedAt(int parentFd, const QByteArray &name, const CopiedEntries &copied);
+
+/** How many paths a Removal keeps in `left`, and a message names at most. */
+constexpr qsizetype Shown = 10;
 
 /** Whether this process could remove the item `name` of the folder `parentFd` with everything
  *  in it, as removeItemAt() goes, asked of the kernel item by item before anything is changed:
@@ -66,27 +130,35 @@ Removal removeItemAt(int parentFd, const QByteArray &name);
  *  (EACCES, EPERM, EBUSY, ...). */
 int checkRemovable(int parentFd, const QByteArray &name);
 
-/** Removes a copy this program made (a temporary of copyToTemporary()) as removeItem() does,
- *  opening up first each folder in it that lacks its maker's read, write or search permission
- *  (copied from a read-only folder). The permission is given through a handle of the folder
- *  itself, never by a name that may have become a link meanwhile. */
+/** Removes a copy this program made (a temporary of copyToTemporary(), the item `name` of the
+ *  folder `dirFd`) as removeItemAt() does, opening up first each folder in it that lacks its
+ *  maker's read, write or search permission (copied from a read-only folder). The permission is
+ *  given through a handle of the folder itself, never by a name that may have become a link
+ *  meanwhile. Returns 0 or the errno of the first item that could not be removed. */
+int removeCopyAt(int dirFd, const QByteArray &name);
+/** removeCopyAt() for a path. */
 int removeCopy(const QByteArray &path);
 
-/** Whether the folder that would hold `target` (links followed, as a copy there would be made)
- *  is the folder `source` or inside it by identity (device and inode), whatever path leads
+/** Whether the folder `targetFolder` (open; a copy would be made in it) is the item `source` of
+ *  the folder `sourceDir` or inside it by identity (device and inode), whatever path leads
  *  there: one of the folders ".." climbs to from it, to the root, or, when its file system is
  *  mounted more than once (a mount of a folder elsewhere: ".." at a mount's root leaves the
  *  mount), a folder the copy's walk of `source` would meet. False when `source` is no folder (a
  *  link to one is copied as a link). Nothing is written, and the walk is made only when a mount
  *  could lead there. The copy itself refuses to go into its own copy all the same (EINVAL),
  *  however the target came inside its source (a mount or a move meanwhile). */
-bool insideByIdentity(const QByteArray &source, const QByteArray &target);
+bool insideByIdentity(int sourceDir, const QByteArray &source, int targetFolder);
 
-/** Whether the item at `path` (not followed when it is a link) is one the copy can take. */
-bool copyableKind(const QByteArray &path);
+/** Whether the item `name` of the folder `dir` (not followed when it is a link) is one the copy
+ *  can take. */
+bool copyableKind(int dir, const QByteArray &name);
 
-/** The message for items a copy skipped: each path and what it is; `action` is "copied" or
- *  "moved". */
-QString skippedMessage(const QList<QByteArray> &skipped, const QString &action);
+/** The path `rel` (from an item's name) below the folder `folder` as a message shows it, without
+ *  quotes: a bare `rel` for the folder ".". */
+QString shownBelow(const QString &folder, const QByteArray &rel);
+
+/** The message for items a copy of an item of the folder `dir` (shown as `folder`) skipped:
+ *  each path (from the item's name) and what it is; `action` is "copied" or "moved". */
+QString skippedMessage(int dir, const QString &folder, const QList<QByteArray> &skipped, const QString &action);
 
 } // namespace fso::detail

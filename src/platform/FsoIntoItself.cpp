@@ -2,14 +2,12 @@
 #include "FileIdentity.h"
 #include "FolderWalk.h"
 #include "FsoCopy.h"
-#include "PathParts.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace fso::detail {
 
@@ -99,19 +97,12 @@ bool mountedElsewhereToo(int fd)
 // Whether a walk of the folder `source` as a copy walks it (links not followed, into mounts
 // below it) meets the folder `folder`. A source that holds itself or cannot be read to the end
 // gives false: the copy itself fails on it.
-bool walkMeets(const QByteArray &source, const struct stat &folder)
+bool walkMeets(int sourceDir, const QByteArray &source, const struct stat &folder)
 {
     // A look before the copy, not one of its steps: what tests watch of a walk is the copy's.
-    struct Unwatched {
-        void (*watch)(size_t) = std::exchange(g_walkGoingUp, nullptr);
-        ~Unwatched() { g_walkGoingUp = watch; }
-    } unwatched;
-    FolderWalk walk(1, AT_FDCWD);
-    const auto enter = [&](int dir, const QByteArray &name) {
-        const int fd = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        return fd < 0 ? errno : walk.enter(&fd, name);
-    };
-    if (enter(AT_FDCWD, source) != 0)
+    const UnwatchedWalks unwatched;
+    FolderWalk walk(1, sourceDir);
+    if (walk.enterFolder(sourceDir, source) != 0)
         return false;
     constexpr int Met = EINVAL;
     return walk.run(
@@ -121,7 +112,7 @@ bool walkMeets(const QByteArray &source, const struct stat &folder)
                        return errno == ENOENT ? 0 : errno;
                    if (!S_ISDIR(child.st_mode))
                        return 0;
-                   return fileidentity::sameFile(child, folder) ? Met : enter(walk.fd(0), name);
+                   return fileidentity::sameFile(child, folder) ? Met : walk.enterFolder(walk.fd(0), name);
                },
                [] { return 0; })
            == Met;
@@ -129,22 +120,18 @@ bool walkMeets(const QByteArray &source, const struct stat &folder)
 
 } // namespace
 
-bool insideByIdentity(const QByteArray &source, const QByteArray &target)
+bool insideByIdentity(int sourceDir, const QByteArray &source, int targetFolder)
 {
     struct stat src;
-    if (::lstat(source.constData(), &src) != 0 || !S_ISDIR(src.st_mode))
-        return false;
-    const int fd = ::open(pathparts::split(target).folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (::fstatat(sourceDir, source.constData(), &src, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(src.st_mode))
         return false;
     struct stat folder;
     // The folders above the target's, by "..", and only when its file system shows its folders
     // by another way too (a mount of one of them elsewhere, as a bind mount of a folder inside the
     // source), the walk the copy would take: whether it meets the target's folder.
-    const bool inside = climbMeets(fd, src)
-                        || (::fstat(fd, &folder) == 0 && mountedElsewhereToo(fd) && walkMeets(source, folder));
-    ::close(fd);
-    return inside;
+    return climbMeets(targetFolder, src)
+           || (::fstat(targetFolder, &folder) == 0 && mountedElsewhereToo(targetFolder)
+               && walkMeets(sourceDir, source, folder));
 }
 
 } // namespace fso::detail

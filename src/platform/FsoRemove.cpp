@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fso::detail {
 
@@ -47,32 +48,59 @@ int openForRemoval(int dirFd, const char *name, bool openUp)
     return opened;
 }
 
+// Whether the folder `name` of `dirFd` is the root of a mount (of its own file system or of a
+// folder of the same one, bound there).
+bool mountRoot(int dirFd, const char *name)
+{
+    struct statx sx;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
+    return ::statx(dirFd, name, flags, 0, &sx) == 0 && (sx.stx_attributes & sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT);
+}
+
 // Removes the item `name` of the folder `dirFd`, a folder with everything in it, each folder
 // once it is empty (see FolderWalk). With `openUp`, each folder is first given its owner's read,
 // write and search permission (only for a copy this program made, never for the user's own
-// folders). Counts in `removal` what it removed and names the item it stopped at.
-void removeAt(int dirFd, const QByteArray &name, bool openUp, Removal &removal)
+// folders). With `copied`, only what it noted and is unchanged since goes, never in a mount (one
+// made meanwhile; a bound folder of the same file system shows the same device): anything else is
+// left whole and counted in `removal` as such, and a folder that is not empty then stays (what was
+// added to it). Counts in `removal` what it removed and names the item it stopped at.
+void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntries *copied, Removal &removal)
 {
     FolderWalk walk(1, dirFd);
     bool walking = false;
-    // The errno of a call that gave `result`; a failure names the item, `child` of the deepest
-    // level (its path only made then: it grows with the depth), or that level itself when empty.
+    // The path of `child` of the deepest level (only made when needed: it grows with the depth),
+    // or of that level itself when `child` is empty.
+    const auto pathOf = [&](const QByteArray &child) {
+        if (!walking)
+            return child;
+        QByteArray path = walk.pathOf(child);
+        if (child.isEmpty())
+            path.chop(1);
+        return path;
+    };
+    // The errno of a call that gave `result`; a failure names the item.
     const auto outcome = [&](int result, const QByteArray &child) {
         const int err = result == 0 ? 0 : errno;
-        if (err == 0) {
+        if (err == 0)
             ++removal.removed;
-        } else if (!walking) {
-            removal.stoppedAt = child;
-        } else {
-            removal.stoppedAt = walk.pathOf(child);
-            if (child.isEmpty())
-                removal.stoppedAt.chop(1);
-        }
+        else
+            removal.stoppedAt = pathOf(child);
         return err;
     };
-    struct stat st;
+    const auto leave = [&](const QByteArray &child) {
+        if (removal.leftCount++ < Shown)
+            removal.left.append(pathOf(child));
+        return 0;
+    };
+    struct stat st, folder;
     if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         removal.err = errno == ENOENT ? 0 : outcome(-1, name);
+        return;
+    }
+    if (copied
+        && (::fstatat(dirFd, "", &folder, AT_EMPTY_PATH) != 0 || !copied->unchanged(folder, name, st)
+            || (S_ISDIR(st.st_mode) && mountRoot(dirFd, name.constData())))) {
+        leave(name);
         return;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -80,6 +108,9 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, Removal &removal)
         return;
     }
 
+    // How many items were left when each level was entered: a level that cannot be removed for
+    // what is in it, though none of it was left, holds what was added after it was read.
+    std::vector<qsizetype> leftBefore;
     const auto enter = [&](int parent, const QByteArray &child) {
         const int fd = openForRemoval(parent, child.constData(), openUp);
         if (fd < 0)
@@ -88,6 +119,8 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, Removal &removal)
             errno = err;
             return outcome(-1, child);
         }
+        if (copied)
+            leftBefore.push_back(removal.leftCount);
         return 0;
     };
     if ((removal.err = enter(dirFd, name)) != 0)
@@ -97,32 +130,60 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, Removal &removal)
         [&](const QByteArray &child) {
             if (::fstatat(walk.fd(0), child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return errno == ENOENT ? 0 : outcome(-1, child);
+            if (copied
+                && (!copied->unchanged(walk.status(0), child, st)
+                    || (S_ISDIR(st.st_mode) && mountRoot(walk.fd(0), child.constData()))))
+                return leave(child);
             if (S_ISDIR(st.st_mode))
                 return enter(walk.fd(0), child);
             return outcome(::unlinkat(walk.fd(0), child.constData(), 0), child);
         },
-        [&] { return outcome(::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR), QByteArray()); });
+        [&] {
+            if (!copied)
+                return outcome(::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR), QByteArray());
+            const qsizetype before = leftBefore.back();
+            leftBefore.pop_back();
+            if (::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR) == 0) {
+                ++removal.removed;
+                return 0;
+            }
+            if (errno != ENOTEMPTY && errno != EEXIST)
+                return outcome(-1, QByteArray());
+            return removal.leftCount == before ? leave(QByteArray()) : 0;
+        });
 }
 
 } // namespace
+
+Removal removeItemAt(int parentFd, const QByteArray &name)
+{
+    Removal removal;
+    removeAt(parentFd, name, false, nullptr, removal);
+    return removal;
+}
 
 int removeItem(const QByteArray &path)
 {
     return removeItemAt(AT_FDCWD, path).err;
 }
 
-Removal removeItemAt(int parentFd, const QByteArray &name)
+Removal removeCopiedAt(int parentFd, const QByteArray &name, const CopiedEntries &copied)
 {
     Removal removal;
-    removeAt(parentFd, name, false, removal);
+    removeAt(parentFd, name, false, &copied, removal);
     return removal;
+}
+
+int removeCopyAt(int dirFd, const QByteArray &name)
+{
+    Removal removal;
+    removeAt(dirFd, name, true, nullptr, removal);
+    return removal.err;
 }
 
 int removeCopy(const QByteArray &path)
 {
-    Removal removal;
-    removeAt(AT_FDCWD, path, true, removal);
-    return removal.err;
+    return removeCopyAt(AT_FDCWD, path);
 }
 
 namespace {
@@ -196,19 +257,6 @@ int entriesRemovable(int fd, const RemovalLook &look)
     return 0;
 }
 
-// Keeps the walks' test hook quiet while it lives: the hook marks the steps of copies and
-// removals, and a check changes nothing.
-class QuietWalkHook {
-public:
-    QuietWalkHook() : m_saved(g_walkGoingUp) { g_walkGoingUp = nullptr; }
-    ~QuietWalkHook() { g_walkGoingUp = m_saved; }
-    QuietWalkHook(const QuietWalkHook &) = delete;
-    QuietWalkHook &operator=(const QuietWalkHook &) = delete;
-
-private:
-    void (*m_saved)(size_t);
-};
-
 } // namespace
 
 int checkRemovable(int parentFd, const QByteArray &name)
@@ -231,15 +279,12 @@ int checkRemovable(int parentFd, const QByteArray &name)
     // Every folder in it, as the removal walks them: each opened for reading (the removal lists
     // it), and one that holds anything checked for that at its first entry (`entered` is the
     // look of the folder last entered, until then).
-    const QuietWalkHook quiet;
+    const UnwatchedWalks unwatched;
     FolderWalk walk(1, parentFd);
     std::optional<RemovalLook> entered;
     const auto enter = [&](int dir, const QByteArray &child, const RemovalLook &look) {
-        const int fd = ::openat(dir, child.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
         entered = look;
-        return walk.enter(&fd, child);
+        return walk.enterFolder(dir, child);
     };
     if (int err = enter(parentFd, name, item); err != 0)
         return err;

@@ -8,10 +8,15 @@
 #include "TestFiles.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -34,6 +39,61 @@ inline struct stat statOf(const QString &path)
     struct stat st {};
     EXPECT_EQ(::lstat(raw(path).constData(), &st), 0) << raw(path).constData();
     return st;
+}
+
+/** What a tree holds, by path below its top: each item's kind and bits, owner, and a file's
+ *  bytes. */
+struct Held {
+    mode_t mode;
+    uid_t owner;
+    QByteArray bytes;
+    bool operator==(const Held &) const = default;
+};
+using Tree = std::map<QString, Held>;
+
+inline void collect(const QString &path, const QString &rel, bool owners, Tree &out)
+{
+    const struct stat st = statOf(path);
+    out[rel] = {st.st_mode, owners ? st.st_uid : 0, S_ISREG(st.st_mode) ? testfiles::readFile(path) : QByteArray()};
+    if (!S_ISDIR(st.st_mode))
+        return;
+    DIR *dir = ::opendir(raw(path).constData());
+    ASSERT_NE(dir, nullptr) << raw(path).constData();
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = pathcodec::decode(entry->d_name);
+        if (name != u"." && name != u"..")
+            collect(path + u'/' + name, rel + u'/' + name, owners, out);
+    }
+    ::closedir(dir);
+}
+
+/** The tree at `path`, with the owners or without them (a copy made by an ordinary user is that
+ *  user's). */
+inline Tree treeOf(const QString &path, bool owners = true)
+{
+    Tree out;
+    collect(path, QString(), owners, out);
+    return out;
+}
+
+/** The names in `folder`, sorted. */
+inline QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+inline void makeFolder(const QString &path, mode_t mode = 0755)
+{
+    ASSERT_EQ(::mkdir(raw(path).constData(), 0700), 0) << raw(path).constData();
+    ASSERT_EQ(::chmod(raw(path).constData(), mode), 0);
+}
+
+inline void makeFile(const QString &path, const QByteArray &bytes)
+{
+    testfiles::writeRawFile(raw(path), bytes);
+    ASSERT_EQ(::chmod(raw(path).constData(), 0644), 0);
 }
 
 /** A rename that always answers "cross-device", as between two file systems. */
@@ -90,6 +150,20 @@ protected:
                 ways.push_back({"a second file system", otherDir->path(), false});
         }
         ways.push_back({"an injected cross-device rename", sourceDir.filePath(QStringLiteral("elsewhere")), true});
+    }
+
+    /** A fresh source folder and an empty target folder, last changed long ago, for one way. */
+    void fresh(const Way &way, QString &src, QString &to)
+    {
+        constexpr time_t Dated = 978310861;  // 2001-01-01 01:01:01 UTC
+        src = sourceDir.filePath(QStringLiteral("src"));
+        to = way.targetRoot + QStringLiteral("/to");
+        ASSERT_TRUE(testfiles::removeTree(src) || !exists(src));
+        ASSERT_TRUE(testfiles::removeTree(to) || !exists(to));
+        ASSERT_TRUE(QDir().mkpath(src));
+        ASSERT_TRUE(QDir().mkpath(to));
+        const struct timespec times[2] = {{Dated, 0}, {Dated, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, raw(to).constData(), times, 0), 0);
     }
 
 private:

@@ -40,60 +40,12 @@ using fsotest::raw;
 using fsotest::statOf;
 
 constexpr uid_t OtherUser = 12345;
-constexpr time_t Dated = 978310861;  // 2001-01-01 01:01:01 UTC
 
-// What a tree holds, by path below its top: each item's kind and bits, owner, and a file's bytes.
-struct Held {
-    mode_t mode;
-    uid_t owner;
-    QByteArray bytes;
-    bool operator==(const Held &) const = default;
-};
-using Tree = std::map<QString, Held>;
-
-void collect(const QString &path, const QString &rel, bool owners, Tree &out)
-{
-    const struct stat st = statOf(path);
-    out[rel] = {st.st_mode, owners ? st.st_uid : 0, S_ISREG(st.st_mode) ? testfiles::readFile(path) : QByteArray()};
-    if (!S_ISDIR(st.st_mode))
-        return;
-    DIR *dir = ::opendir(raw(path).constData());
-    ASSERT_NE(dir, nullptr) << raw(path).constData();
-    while (const dirent *entry = ::readdir(dir)) {
-        const QString name = pathcodec::decode(entry->d_name);
-        if (name != u"." && name != u"..")
-            collect(path + u'/' + name, rel + u'/' + name, owners, out);
-    }
-    ::closedir(dir);
-}
-
-// The tree at `path`, with the owners or without them (a copy made by an ordinary user is that
-// user's).
-Tree treeOf(const QString &path, bool owners = true)
-{
-    Tree out;
-    collect(path, QString(), owners, out);
-    return out;
-}
-
-QStringList entries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
-void makeFolder(const QString &path, mode_t mode = 0755)
-{
-    ASSERT_EQ(::mkdir(raw(path).constData(), 0700), 0) << raw(path).constData();
-    ASSERT_EQ(::chmod(raw(path).constData(), mode), 0);
-}
-
-void makeFile(const QString &path, const QByteArray &bytes)
-{
-    testfiles::writeRawFile(raw(path), bytes);
-    ASSERT_EQ(::chmod(raw(path).constData(), 0644), 0);
-}
+using fsotest::entries;
+using fsotest::makeFile;
+using fsotest::makeFolder;
+using fsotest::Tree;
+using fsotest::treeOf;
 
 // Gives an item to another user; false where this process may not (not root, or a user
 // namespace without that user).
@@ -104,19 +56,6 @@ using fsotest::Way;
 class FsoMoveRemoval : public fsotest::AcrossFileSystems {
 protected:
     FsoMoveRemoval() : AcrossFileSystems("/dev/shm/fso-removal-XXXXXX") {}
-
-    // A fresh source folder and an empty target folder, last changed long ago, for one way.
-    void fresh(const Way &way, QString &src, QString &to)
-    {
-        src = sourceDir.filePath(QStringLiteral("src"));
-        to = way.targetRoot + QStringLiteral("/to");
-        ASSERT_TRUE(testfiles::removeTree(src) || !exists(src));
-        ASSERT_TRUE(testfiles::removeTree(to) || !exists(to));
-        ASSERT_TRUE(QDir().mkpath(src));
-        ASSERT_TRUE(QDir().mkpath(to));
-        const struct timespec times[2] = {{Dated, 0}, {Dated, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, raw(to).constData(), times, 0), 0);
-    }
 };
 
 // Where the move's target is whole (its final name taken), the folder made read-only: the
@@ -395,7 +334,7 @@ TEST(FsoMoveRemovalDeep, ADeepChainIsCheckedWithFewDescriptorsAndLittleMemory)
 }
 
 // A folder holding a mount (of a folder with files of its own) moved to another file system:
-// refused at once (the mount cannot be removed: "Path/File access error"), nothing copied, and
+// refused at once (the mount cannot be removed: "Device or resource busy"), nothing copied, and
 // nothing removed, neither from the source nor from the mounted folder. Run as root in a mount
 // namespace of its own (in a child process).
 TEST(FsoMoveRemovalMount, AFolderHoldingAMountIsRefusedBeforeAnythingIsRemoved)
@@ -418,7 +357,8 @@ TEST(FsoMoveRemovalMount, AFolderHoldingAMountIsRefusedBeforeAnythingIsRemoved)
             return NoMount;
         const fsotest::MoveCallsFor crossDevice(true);
         const vb::Status st = fso::MoveFolder(source, to + QStringLiteral("/album"));
-        return st ? 0 : st.number;
+        // The kernel's reason, not only "Path/File access error".
+        return st ? 0 : st.description == QStringLiteral("Device or resource busy") ? st.number : 1;
     });
     ASSERT_TRUE(code.has_value()) << "the child ended by a signal or never did";
     if (*code == NoMount)
