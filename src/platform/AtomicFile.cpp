@@ -17,6 +17,8 @@ namespace textfile {
 namespace {
 
 OpenCall g_open = [](const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); };
+WriteCall g_write = [](int fd, const void *bytes, size_t count) { return ::write(fd, bytes, count); };
+RenameCall g_rename = [](const char *from, const char *to) { return ::rename(from, to); };
 
 QString kindOf(mode_t mode)
 {
@@ -168,6 +170,20 @@ int openForWriting(const char *path, int flags, mode_t mode)
     return g_open(path, flags, mode);
 }
 
+WriteCall setWriteCall(WriteCall call)
+{
+    const WriteCall previous = g_write;
+    g_write = call;
+    return previous;
+}
+
+RenameCall setRenameCall(RenameCall call)
+{
+    const RenameCall previous = g_rename;
+    g_rename = call;
+    return previous;
+}
+
 mode_t newFileMode()
 {
     return 0666 & ~currentUmask();
@@ -221,7 +237,7 @@ vb::Status AtomicFile::write(const QByteArray &bytes)
     if (m_fd < 0 && m_failure)
         m_failure = vb::Status::fail(vb::BadFileNameOrNumber);
     for (qsizetype done = 0; m_failure && done < bytes.size();) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = g_write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -281,7 +297,7 @@ vb::Status AtomicFile::commit(const std::function<vb::Status()> &lastCheck)
             return st;
         }
     }
-    if (::rename(m_temporary.constData(), target.constData()) != 0) {
+    if (g_rename(m_temporary.constData(), target.constData()) != 0) {
         const vb::Status st = systemFailure(errno);
         cancel();
         return st;

@@ -47,6 +47,14 @@ OpenCall setOpenCall(OpenCall call);
 /** Creates or opens a file through the current open call. */
 int openForWriting(const char *path, int flags, mode_t mode);
 
+/** The call that writes the temporary file's bytes (write) and the one that gives it the file's
+ *  name (rename); a test may put others in their place to stop or end the process at a chosen
+ *  point of a replace. Each returns the previous one. */
+using WriteCall = ssize_t (*)(int fd, const void *bytes, size_t count);
+WriteCall setWriteCall(WriteCall call);
+using RenameCall = int (*)(const char *from, const char *to);
+RenameCall setRenameCall(RenameCall call);
+
 /** The permissions a new file of the process gets: 0666 without the bits of the process's
  *  umask as it is now. The umask is read without being changed (from "/proc/self/status"), so
  *  any thread may ask; where the system does not show it, the umask the process started with. */

@@ -66,38 +66,8 @@ int stopThenOpen(const char *path, int flags, mode_t mode)
     return ::open(path, flags, mode);
 }
 
-// Waits (bounded) until the child `pid` has stopped; false when it has not within the time.
-bool waitUntilStopped(pid_t pid)
-{
-    const auto until = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        const pid_t changed = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
-        if (changed == pid && WIFSTOPPED(status))
-            return true;
-        if (changed != 0)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-}
-
-// Waits (bounded) for the child `pid` to end; its exit code, or -1 when it was killed for
-// taking too long or did not exit.
-int waitForEnd(pid_t pid)
-{
-    const auto until = std::chrono::steady_clock::now() + 30s;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= until) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testfiles::waitForEnd;
+using testfiles::waitUntilStopped;
 
 const QString Lockout = QStringLiteral("another run of the program kept its folder locked");
 

@@ -37,4 +37,38 @@ inline std::optional<int> runInChild(const std::function<int()> &step,
     }
 }
 
+/** Waits (at most `limit`) until the child `pid` has stopped (SIGSTOP); false when it has not
+ *  within that time, or ended instead. */
+inline bool waitUntilStopped(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(30))
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        const pid_t changed = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (changed == pid && WIFSTOPPED(status))
+            return true;
+        if (changed != 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+/** Waits (at most `limit`) for the child `pid` to end; its exit code, or -1 when it did not exit
+ *  (a signal ended it, or it was killed for taking too long). */
+inline int waitForEnd(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(30))
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace testfiles
