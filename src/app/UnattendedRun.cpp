@@ -193,8 +193,7 @@ void lookUpAll(DroppedItems &dropped, engine::EngineHost &host)
 
 } // namespace
 
-engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
-                                    engine::MetadataSource &metadata, engine::EngineHost &host,
+engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first, engine::EngineHost &host,
                                     std::vector<std::pair<size_t, QString>> &unplaced)
 {
     DroppedItems dropped = placeArguments(arguments, first);
@@ -204,7 +203,6 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
     rows.reserve(dropped.items.size());
     filelist::FileItemBuilder builder;
     builder.RefreshLocale();
-    metadata.beginRun();
     for (DroppedItems::Item &dropItem : dropped.items) {
         const DroppedItems::Folder &folder = dropped.folders[dropItem.folder];
         filelist::FileItemInfo info;
@@ -216,15 +214,13 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
                                      info.LastWriteSecs == filelist::ListItem::NoTime ? renamewin::MainListItem::NoTime
                                                                                       : info.LastWriteSecs};
         engine::PreviewRow row = renamewin::previewRowOf(item, folder.name);
-        if (!dropItem.failure.isEmpty()) {
-            // Nothing is read through a text that names no item.
+        // Nothing is read through a text that names no item. A picture is read by the preview
+        // alone: its taken date serves the windows' sorting, which this run does not do.
+        if (!dropItem.failure.isEmpty())
             unplaced.emplace_back(rows.size() + 1, std::move(dropItem.failure));
-        } else if (renamewin::isPictureType(row.Type))
-            row.PictureTakenDate = renamewin::pictureDateLine(metadata.exifLines(row.Path + row.Original));
         rows.push_back(std::move(row));
         host.yield();
     }
-    metadata.endRun();
     engine::PreviewTable grid;
     grid.setRows(std::move(rows));
     return grid;
@@ -268,7 +264,7 @@ int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
     engine::RenameEngine engine(state, host, metadata, state.services.clock ? *state.services.clock : ownClock,
                                 state.services.random ? *state.services.random : ownRandom);
     std::vector<std::pair<size_t, QString>> unplaced;
-    engine::PreviewTable grid = RenameDropRows(arguments, 1, metadata, host, unplaced);
+    engine::PreviewTable grid = RenameDropRows(arguments, 1, host, unplaced);
     state.SelFileCount = int32_t(grid.Rows());
 
     const auto finish = [&state](int code) {

@@ -18,19 +18,18 @@ class MessageService;
 
 namespace engine {
 class EngineHost;
-class MetadataSource;
 struct RenameEngine;
 } // namespace engine
 
 namespace app {
 
 /** The rows of a rename-drop run for `arguments` from index `first` on, in order, as the main
- *  list and the grid fill after a command-line start would make them (picture-taken dates
- *  included), each item looked up once. An argument that names no item the kernel can reach
+ *  list and the grid fill after a command-line start would make them, each item looked up once
+ *  and nothing read from it (a picture's taken date, which only the windows sort by, stays
+ *  empty). An argument that names no item the kernel can reach
  *  (see mainwin::DroppedItemPaths::failure) is a row all the same, neither looked up nor read:
  *  its row number and reason go to `unplaced`, and the run refuses it. */
-engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
-                                    engine::MetadataSource &metadata, engine::EngineHost &host,
+engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first, engine::EngineHost &host,
                                     std::vector<std::pair<size_t, QString>> &unplaced);
 
 /** Says once that the rename-drop file `rnp` was refused: on standard error, and in a message

@@ -1,15 +1,18 @@
 #pragma once
 #include "ByteSource.h"
 
-#include <QFile>
 #include <QString>
 
 namespace metadata {
 
-/** A byte source over a file opened read-only for the lifetime of the object. */
+/** A byte source over a file opened read-only for the lifetime of the object. Each read is one
+ *  positioned read of the descriptor (a few when the system returns less). */
 class FileByteSource : public ByteSource {
 public:
     explicit FileByteSource(const QString &path);
+    ~FileByteSource() override;
+    FileByteSource(const FileByteSource &) = delete;
+    FileByteSource &operator=(const FileByteSource &) = delete;
 
     /** Opens the file; false when it is missing, a folder or unreadable. */
     bool open();
@@ -19,7 +22,7 @@ public:
 
 private:
     QString m_path;
-    QFile m_file;
+    int m_fd = -1;
     qint64 m_size = 0;
 };
 
