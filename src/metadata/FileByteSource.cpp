@@ -45,10 +45,23 @@ QByteArray FileByteSource::read(qint64 position, qint64 length)
     const qint64 n = clampLength(m_size, position, length);
     if (n <= 0 || m_fd < 0)
         return {};
-    QByteArray bytes(qsizetype(n), Qt::Uninitialized);
+    if (n > BlockSize)
+        return readAt(position, n);
+    if (m_block.isNull() || position < m_blockStart || position + n > m_blockStart + m_block.size()) {
+        // The block ends at the end of the file when the read lies near it.
+        m_blockStart = qMin(position, qMax<qint64>(0, m_size - BlockSize));
+        m_block = readAt(m_blockStart, qMin(BlockSize, m_size - m_blockStart));
+    }
+    // A file that shrank since it was opened gives what it still holds.
+    return m_block.mid(qsizetype(position - m_blockStart), qsizetype(n));
+}
+
+QByteArray FileByteSource::readAt(qint64 position, qint64 length) const
+{
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
     qint64 done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(n - done), off_t(position + done));
+    while (done < length) {
+        const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(length - done), off_t(position + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
