@@ -165,7 +165,8 @@ std::optional<QDateTime> fixedFormWallClock(QStringView t)
     const QTime time(number(11, 2), number(14, 2), number(17, 2));
     if (!digits || year == 0 || !date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, QTimeZone::utc());
+    // Held in UTC as the parser holds a text it was told is UTC.
+    return QDateTime(date, time, Qt::UTC);
 }
 
 // Whether none of the locale's own forms, which are tried first, reads a text of the first four
