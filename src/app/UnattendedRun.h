@@ -26,7 +26,7 @@ namespace app {
 /** The rows of a rename-drop run for `arguments` from index `first` on, in order, as the main
  *  list and the grid fill after a command-line start would make them, each item looked up once
  *  and nothing read from it (a picture's taken date, which only the windows sort by, stays
- *  empty: the preview reads a picture when a token needs it). An argument that names no item
+ *  empty: the preview reads each picture itself). An argument that names no item
  *  the kernel can reach (see mainwin::DroppedItemPaths::failure) is a row all the same, neither
  *  looked up nor read: its row number and reason go to `unplaced`, and the run refuses it. */
 engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first, engine::EngineHost &host,
