@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,14 @@ std::optional<double> parseNumber(const QString &text)
     QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    // A few plain digits (a counter's width or step) read alike in every locale, with or without
+    // its group separator; they are read here without asking the locale.
+    if (t.size() <= 9 && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int v = 0;
+        for (QChar c : t)
+            v = v * 10 + (c.unicode() - u'0');
+        return double(v);
+    }
     if (t.size() > 2 && t[0] == u'&') {
         QChar kind = t[1].toUpper();
         if (kind == u'H')

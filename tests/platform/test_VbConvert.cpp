@@ -155,3 +155,21 @@ TEST(VbConvert, CDateReadsTheFixedFormsAsTheParserDoes)
     }
     QLocale::setDefault(previous);
 }
+
+// Plain digits (a counter's width or step) read as the same number in every locale, whatever its
+// digits and separators, and a text that only begins with them is no number.
+TEST(VbConvert, PlainDigitsReadAlikeInEveryLocale)
+{
+    const QLocale previous;
+    for (const char *name : {"C", "de_DE", "ar_EG", "hi_IN", "fr_CH"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(CInt(QStringLiteral("6")).value(), 6);
+        EXPECT_EQ(CInt(QStringLiteral(" 007 ")).value(), 7);
+        EXPECT_EQ(CLng(QStringLiteral("123456789")).value(), 123456789);
+        EXPECT_EQ(CDbl(QStringLiteral("1234567890")).value(), 1234567890.0);
+        EXPECT_EQ(CInt(QStringLiteral("40000")).error(), Overflow);
+        EXPECT_EQ(CInt(QStringLiteral("12abc")).error(), TypeMismatch);
+    }
+    QLocale::setDefault(previous);
+}
