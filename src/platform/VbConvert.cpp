@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,14 @@ std::optional<double> parseNumber(const QString &text)
     QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    // A few plain digits (a counter's width or step) read alike in every locale, with or without
+    // its group separator; they are read here without asking the locale.
+    if (t.size() <= 9 && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int v = 0;
+        for (QChar c : t)
+            v = v * 10 + (c.unicode() - u'0');
+        return double(v);
+    }
     if (t.size() > 2 && t[0] == u'&') {
         QChar kind = t[1].toUpper();
         if (kind == u'H')
@@ -131,6 +140,63 @@ QDateTime wallClock(const QString &text, const QString &format, const QLocale *l
     return locale ? locale->toDateTime(zoned, zonedFormat) : QDateTime::fromString(zoned, zonedFormat);
 }
 
+// The patterns a date and time text is read by after the locale's own forms, in order.
+constexpr const char *DateTimePatterns[] = {
+    "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy:MM:dd HH:mm:ss",
+    "yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP",
+    "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"};
+
+// A text of one of the first four patterns ("yyyy-MM-dd HH:mm:ss", the form the program writes
+// the times of files in and pictures hold, with "-", "/" or ":" between the date's parts and
+// " " or "T" before the time), read without the general parser, which takes far longer and asks
+// the local time zone again and again. nullopt for any other text and for a part out of range:
+// the general reading decides those.
+std::optional<QDateTime> fixedFormWallClock(QStringView t)
+{
+    if (t.size() != 19)
+        return std::nullopt;
+    const QChar sep = t[4];
+    if ((sep != u'-' && sep != u'/' && sep != u':') || t[7] != sep || t[13] != u':' || t[16] != u':'
+        || !(t[10] == u' ' || (t[10] == u'T' && sep == u'-')))
+        return std::nullopt;
+    bool digits = true;
+    const auto number = [&](qsizetype at, qsizetype count) {
+        int v = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            const char16_t c = t[i].unicode();
+            digits = digits && c >= u'0' && c <= u'9';
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const int year = number(0, 4);
+    const QDate date(year, number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!digits || year == 0 || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    // Held in UTC as the parser holds a text it was told is UTC.
+    return QDateTime(date, time, Qt::UTC);
+}
+
+// Whether none of the locale's own forms, which are tried first, reads a text of the first four
+// patterns: then such a text is read by fixedFormWallClock. Asked once for each locale, with a
+// text of each pattern (a form that reads one reads them all, its parts being numbers).
+bool localeLeavesFixedForms(const QLocale &loc)
+{
+    static thread_local std::optional<QLocale> asked;
+    static thread_local bool leaves = false;
+    if (asked && *asked == loc)
+        return leaves;
+    leaves = true;
+    for (const char *probe : {"2001-02-03 04:05:06", "2001-02-03T04:05:06", "2001/02/03 04:05:06",
+                              "2001:02:03 04:05:06"}) {
+        for (auto fmt : {QLocale::ShortFormat, QLocale::LongFormat, QLocale::NarrowFormat})
+            leaves = leaves && !wallClock(QString::fromLatin1(probe), loc.dateTimeFormat(fmt), &loc).isValid();
+    }
+    asked = loc;
+    return leaves;
+}
+
 } // namespace
 
 QDateTime WallClockFromString(const QString &text, const QString &format)
@@ -144,16 +210,14 @@ Converted<QDateTime> CDate(const QString &text)
     if (t.isEmpty())
         return Converted<QDateTime>::failure(TypeMismatch);
     const QLocale loc;
+    if (const std::optional<QDateTime> fixed = fixedFormWallClock(t); fixed && localeLeavesFixedForms(loc))
+        return *fixed;
     for (auto fmt : {QLocale::ShortFormat, QLocale::LongFormat, QLocale::NarrowFormat}) {
         QDateTime dt = wallClock(t, loc.dateTimeFormat(fmt), &loc);
         if (dt.isValid())
             return dt;
     }
-    static const char *const patterns[] = {
-        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy:MM:dd HH:mm:ss",
-        "yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP",
-        "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"};
-    for (const char *p : patterns) {
+    for (const char *p : DateTimePatterns) {
         QDateTime dt = wallClock(t, QLatin1String(p), nullptr);
         if (dt.isValid())
             return dt;

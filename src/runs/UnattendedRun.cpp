@@ -191,8 +191,7 @@ void lookUpAll(DroppedItems &dropped, engine::EngineHost &host)
 
 } // namespace
 
-engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
-                                    engine::MetadataSource &metadata, engine::EngineHost &host,
+engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first, engine::EngineHost &host,
                                     std::vector<std::pair<size_t, QString>> &unplaced)
 {
     DroppedItems dropped = placeArguments(arguments, first);
@@ -202,7 +201,6 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
     rows.reserve(dropped.items.size());
     filelist::FileItemBuilder builder;
     builder.RefreshLocale();
-    metadata.beginRun();
     for (DroppedItems::Item &dropItem : dropped.items) {
         const DroppedItems::Folder &folder = dropped.folders[dropItem.folder];
         filelist::FileItemInfo info;
@@ -211,18 +209,15 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
         builder.FillFileItem(info, dropItem.stat);
         const bool isFolder = info.TypeName == ShellFolderTypeName;
         MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
-                                     info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime
-                                                                                      : info.LastWriteSecs};
+                          info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime : info.LastWriteSecs};
         engine::PreviewRow row = previewRowOf(item, folder.name);
-        if (!dropItem.failure.isEmpty()) {
-            // Nothing is read through a text that names no item.
+        // Nothing is read through a text that names no item. A picture is read by the preview
+        // alone: its taken date serves the windows' sorting, which this run does not do.
+        if (!dropItem.failure.isEmpty())
             unplaced.emplace_back(rows.size() + 1, std::move(dropItem.failure));
-        } else if (isPictureType(row.Type))
-            row.PictureTakenDate = pictureDateLine(metadata.exifLines(row.Path + row.Original));
         rows.push_back(std::move(row));
         host.yield();
     }
-    metadata.endRun();
     engine::PreviewTable grid;
     grid.setRows(std::move(rows));
     return grid;
@@ -266,7 +261,7 @@ int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
     engine::RenameEngine engine(state, host, metadata, state.services.clock ? *state.services.clock : ownClock,
                                 state.services.random ? *state.services.random : ownRandom);
     std::vector<std::pair<size_t, QString>> unplaced;
-    engine::PreviewTable grid = RenameDropRows(arguments, 1, metadata, host, unplaced);
+    engine::PreviewTable grid = RenameDropRows(arguments, 1, host, unplaced);
     state.SelFileCount = int32_t(grid.Rows());
 
     engine::RenameSettings settings;

@@ -18,7 +18,6 @@ class MessageService;
 
 namespace engine {
 class EngineHost;
-class MetadataSource;
 struct RenameEngine;
 } // namespace engine
 
@@ -30,12 +29,12 @@ namespace runs {
 enum RunExitCode : int { AllRenamed = 0, SomeFailed = 1, NothingRan = 2 };
 
 /** The rows of a rename-drop run for `arguments` from index `first` on, in order, as the main
- *  list and the grid fill after a command-line start would make them (picture-taken dates
- *  included), each item looked up once. An argument that names no item the kernel can reach
- *  (see DroppedItemPaths::failure) is a row all the same, neither looked up nor read:
- *  its row number and reason go to `unplaced`, and the run refuses it. */
-engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first,
-                                    engine::MetadataSource &metadata, engine::EngineHost &host,
+ *  list and the grid fill after a command-line start would make them, each item looked up once
+ *  and nothing read from it (a picture's taken date, which only the windows sort by, stays
+ *  empty: the preview reads each picture itself). An argument that names no item
+ *  the kernel can reach (see DroppedItemPaths::failure) is a row all the same, neither
+ *  looked up nor read: its row number and reason go to `unplaced`, and the run refuses it. */
+engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype first, engine::EngineHost &host,
                                     std::vector<std::pair<size_t, QString>> &unplaced);
 
 /** Says once that the rename-drop file `rnp` was refused: on standard error, and in a message

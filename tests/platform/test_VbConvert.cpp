@@ -1,6 +1,10 @@
 #include "VbConvert.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 
 using namespace vb;
 
@@ -103,4 +107,69 @@ TEST(VbConvert, CDateReadsCommonForms)
     EXPECT_EQ(CDate(QStringLiteral("2024-03-05")).value().date(), QDate(2024, 3, 5));
     EXPECT_FALSE(CDate(QStringLiteral("not a date")).ok());
     EXPECT_FALSE(CDate(QString()).ok());
+}
+
+// The forms the program writes its dates in ("yyyy-MM-dd HH:mm:ss", and with "T", "/" or ":")
+// are read at once; they must read exactly as the general parser reads them in every locale:
+// the same date, time and zone, and the same failure for a part out of range.
+TEST(VbConvert, CDateReadsTheFixedFormsAsTheParserDoes)
+{
+    struct Case {
+        const char *text;
+        const char *pattern;  // the parser's pattern for the form; nullptr: no date at all
+    } cases[] = {
+        {"2015-01-01 00:00:00", "yyyy-MM-dd HH:mm:ss"},  {"2024-02-29 23:59:59", "yyyy-MM-dd HH:mm:ss"},
+        {"1970-01-01 00:00:00", "yyyy-MM-dd HH:mm:ss"},  {"0099-12-31 12:00:00", "yyyy-MM-dd HH:mm:ss"},
+        {"9999-12-31 23:59:59", "yyyy-MM-dd HH:mm:ss"},  {"2024-03-10T02:30:00", "yyyy-MM-ddTHH:mm:ss"},
+        {"2016:11:06 01:30:00", "yyyy:MM:dd HH:mm:ss"},  {"2016/11/06 01:30:00", "yyyy/MM/dd HH:mm:ss"},
+        {"  2016:11:06 01:30:00 ", "yyyy:MM:dd HH:mm:ss"},
+        {"2023-02-29 00:00:00", nullptr}, {"2015-13-01 00:00:00", nullptr}, {"2015-00-10 00:00:00", nullptr},
+        {"2015-01-01 24:00:00", nullptr}, {"2015-01-01 00:60:00", nullptr}, {"0000:00:00 00:00:00", nullptr},
+        {"2015-01/01 00:00:00", nullptr}, {"2015:01:01T00:00:00", nullptr}, {"2015-01-01 00-00-00", nullptr},
+        {"2015-01-0a 00:00:00", nullptr},
+    };
+    const QLocale previous;
+    for (const char *name : {"C", "de_DE", "en_US", "sv_SE", "ja_JP"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.text);
+            const Converted<QDateTime> read = CDate(QString::fromLatin1(c.text));
+            if (!c.pattern) {
+                EXPECT_FALSE(read.ok());
+                continue;
+            }
+            const QDateTime parsed = WallClockFromString(QString::fromLatin1(c.text).trimmed(), QString::fromLatin1(c.pattern));
+            ASSERT_TRUE(parsed.isValid());
+            ASSERT_TRUE(read.ok());
+            EXPECT_EQ(read.value().date(), parsed.date());
+            EXPECT_EQ(read.value().time(), parsed.time());
+            EXPECT_EQ(read.value().timeSpec(), parsed.timeSpec());
+            EXPECT_EQ(read.value().offsetFromUtc(), parsed.offsetFromUtc());
+            // No pattern tried before this form's own reads the text.
+            for (const char *earlier : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy/MM/dd HH:mm:ss"}) {
+                if (std::string_view(earlier) == c.pattern)
+                    break;
+                EXPECT_FALSE(WallClockFromString(QString::fromLatin1(c.text).trimmed(), QString::fromLatin1(earlier)).isValid());
+            }
+        }
+    }
+    QLocale::setDefault(previous);
+}
+
+// Plain digits (a counter's width or step) read as the same number in every locale, whatever its
+// digits and separators, and a text that only begins with them is no number.
+TEST(VbConvert, PlainDigitsReadAlikeInEveryLocale)
+{
+    const QLocale previous;
+    for (const char *name : {"C", "de_DE", "ar_EG", "hi_IN", "fr_CH"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(CInt(QStringLiteral("6")).value(), 6);
+        EXPECT_EQ(CInt(QStringLiteral(" 007 ")).value(), 7);
+        EXPECT_EQ(CLng(QStringLiteral("123456789")).value(), 123456789);
+        EXPECT_EQ(CDbl(QStringLiteral("1234567890")).value(), 1234567890.0);
+        EXPECT_EQ(CInt(QStringLiteral("40000")).error(), Overflow);
+        EXPECT_EQ(CInt(QStringLiteral("12abc")).error(), TypeMismatch);
+    }
+    QLocale::setDefault(previous);
 }
