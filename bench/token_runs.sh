@@ -16,6 +16,9 @@
 #   mp3           Prefix "$MP3_ID3_Artist", Suffix               perl: reads the ID3v2 header and
 #                 "$MP3_ID3_Title" on MP3 files with an ID3v2.3  tag and walks its frames to TPE1
 #                 tag and one MPEG frame                         and TIT2
+#   counter-jpeg  "counter" on the JPEG files of "exif", and     perl: as "counter"
+#   counter-mp3   on the MP3 files of "mp3": a run whose tokens
+#                 need nothing of the pictures and songs it renames
 # Perl reads the picture and the song itself with a minimal parse of what these files hold (IFD0
 # of a little-endian or big-endian TIFF block; ID3v2.3/2.4 text frames in Latin-1 or UTF-8, no
 # unsynchronisation, no ID3v1 at the end, no audio frame): Image::ExifTool and MP3::Tag read far
@@ -28,7 +31,7 @@
 #   --build DIR    a Release build holding bin/vexlo and bin/rename_drop_helper (build/release)
 #   --vexlo FILE   the program to time (DIR/bin/vexlo), e.g. a copy kept from another build
 #   --before FILE  an earlier build of the program, timed in the same rounds for a before/after
-#   RUN...         counter, date, counter+date, exif, mp3 (all)
+#   RUN...         counter, date, counter+date, exif, mp3, counter-jpeg, counter-mp3 (all)
 #   COUNT...       folder sizes (1000 10000 100000)
 set -euo pipefail
 
@@ -38,13 +41,13 @@ counts=()
 kinds=()
 for word in "${positional[@]}"; do
     case "$word" in
-    counter | date | counter+date | exif | mp3) kinds+=("$word") ;;
+    counter | date | counter+date | exif | mp3 | counter-jpeg | counter-mp3) kinds+=("$word") ;;
     *[!0-9]* | "") echo "unknown run \"$word\"" >&2; exit 64 ;;
     *) counts+=("$word") ;;
     esac
 done
 [ ${#counts[@]} -gt 0 ] || counts=(1000 10000 100000)
-[ ${#kinds[@]} -gt 0 ] || kinds=(counter date counter+date exif mp3)
+[ ${#kinds[@]} -gt 0 ] || kinds=(counter date counter+date exif mp3 counter-jpeg counter-mp3)
 bench_require "$vexlo" "$helper" /usr/bin/time /usr/bin/file-rename
 bench_work_folder token-runs-bench
 
@@ -92,10 +95,10 @@ declare -A rnp_of perl_of make_of
 for kind in "${kinds[@]}"; do
     rnp_of[$kind]="$work/$kind.rnp"
     case "$kind" in
-    counter)
+    counter | counter-jpeg | counter-mp3)
         "$helper" rnp "${rnp_of[$kind]}" '$Counter$' '' 6
         perl_of[$kind]="$perl_counter s/^/\$c/;"
-        make_of[$kind]=make ;;
+        case "$kind" in counter-jpeg) make_of[$kind]=make-jpeg ;; counter-mp3) make_of[$kind]=make-mp3 ;; *) make_of[$kind]=make ;; esac ;;
     date)
         "$helper" rnp "${rnp_of[$kind]}" '' '$mod_yyyymmdd$'
         perl_of[$kind]="$perl_date $perl_split \$_ = \"\$base\$d\$ext\";"
@@ -163,7 +166,7 @@ else
     echo "|---|---|---|---|---|---|---|---|---|---|"
 fi
 for kind in "${kinds[@]}"; do
-    case "$kind" in exif) ext=jpg ;; mp3) ext=mp3 ;; *) ext=t ;; esac
+    case "$kind" in exif | counter-jpeg) ext=jpg ;; mp3 | counter-mp3) ext=mp3 ;; *) ext=t ;; esac
     for count in "${counts[@]}"; do
         mapfile -t names < <(seq -f "%06g.$ext" 0 $((count - 1)))
         declare -A times=() peaks=()

@@ -26,7 +26,6 @@ struct RowValues {
     float Size = 0;       ///< "Size" cell as a single-precision number
     QString Folder;       ///< "Folder" cell text
     QString Type;         ///< "Type" cell text
-    QString PictureDate;  ///< the row's picture date, or empty
     /** The "Size" cell is empty (the item was gone when the grid was filled): a size token
      *  fails on it as a date token fails on an empty Modified. */
     bool NoSize = false;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -341,8 +342,30 @@ QString InvertCase(const QString &text)
     return out;
 }
 
+namespace {
+
+// Reads the row's picture when it is not read yet.
+void readPendingPicture(RenameEngine &engine)
+{
+    RunState &run = engine.run;
+    if (run.PendingPicture.isEmpty())
+        return;
+    run.ExifLines = engine.metadata.exifLines(std::exchange(run.PendingPicture, QString()));
+    static const QString dateTimePrefix = QStringLiteral("DateTime: ");
+    run.PictureDate.clear();
+    for (const QString &line : std::as_const(run.ExifLines)) {
+        if (line.startsWith(dateTimePrefix)) {
+            run.PictureDate = line.mid(dateTimePrefix.size());
+            break;
+        }
+    }
+}
+
+} // namespace
+
 bool exifApplies(const ActionCall &call)
 {
+    readPendingPicture(call.engine);
     return call.row.Type == QLatin1String("JPEG Image") && call.engine.run.ExifLines.size() > 1;
 }
 
@@ -381,7 +404,7 @@ TokenValue ExpandToken(ActionCall &call, const TokenContext &context)
     if ((groups & ExifTokens) && field.contains(QLatin1String("$Exif_"))) {
         if (!exifApplies(call))
             return context.target;
-        return GetExifTokenValue(call.engine.run.ExifLines, field, call.row.PictureDate);
+        return GetExifTokenValue(call.engine.run.ExifLines, field, call.engine.run.PictureDate);
     }
     if ((groups & RandomMarker) && field.contains(QLatin1String("$Random$_")))
         return randomFromMarked(call, field, QStringLiteral("$Random$_"));

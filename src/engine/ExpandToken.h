@@ -82,7 +82,8 @@ struct TokenContext {
 TokenValue ExpandToken(ActionCall &call, const TokenContext &context);
 
 /** True when the row's EXIF data can be used: Type exactly "JPEG Image" and more than one
- *  picture line. Otherwise an EXIF token yields the target text. */
+ *  picture line. Otherwise an EXIF token yields the target text. The row's picture, when it is
+ *  not read yet, is read here (its lines and date then stay for the row's other tokens). */
 bool exifApplies(const ActionCall &call);
 
 /** The value of an EXIF field text: a tag lookup ("$Exif_<tag>": the value of the line that

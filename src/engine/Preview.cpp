@@ -22,7 +22,6 @@ namespace engine {
 namespace {
 
 const QString JpegType = QStringLiteral("JPEG Image");
-const QString DateTimePrefix = QStringLiteral("DateTime: ");
 
 // The four Clean classes (in the order of `CleanClasses`) and the nine kept characters (Check3
 // to Check11, in the order of `CleanKeepChars`).
@@ -62,16 +61,6 @@ NameLengths nameLengths(const PreviewTable &grid, int column)
     return lengths;
 }
 
-// The picture date of a row: the value of its "DateTime" line, or empty.
-QString pictureDateOf(const QStringList &exifLines)
-{
-    for (const QString &line : exifLines) {
-        if (line.startsWith(DateTimePrefix))
-            return line.mid(DateTimePrefix.size());
-    }
-    return {};
-}
-
 // Takes the longest and shortest base-name length of a column; a table without rows leaves the
 // old values.
 void takeLengths(const PreviewTable &grid, int column, int &longest, int &shortest)
@@ -89,7 +78,7 @@ QString previewRow(RenameEngine &engine, const RenameSettings &settings, Preview
 {
     RunState &run = engine.run;
     const PreviewRow &cells = grid.row(rowNumber);
-    RowValues row{cells.Modified, float(cells.Size), cells.Folder, cells.Type, {}, cells.NoSize};
+    RowValues row{cells.Modified, float(cells.Size), cells.Folder, cells.Type, cells.NoSize};
     QString name = cells.Original;
 
     run.CurrentExtension = GetFName(name, QString(), true);
@@ -98,11 +87,9 @@ QString previewRow(RenameEngine &engine, const RenameSettings &settings, Preview
 
     run.PictureDate.clear();
     run.ExifLines.clear();
-    if (row.Type == JpegType) {
-        run.ExifLines = engine.metadata.exifLines(cells.Path + cells.Original);
-        run.PictureDate = pictureDateOf(run.ExifLines);
-    }
-    row.PictureDate = run.PictureDate;
+    run.PendingPicture.clear();
+    if (row.Type == JpegType)
+        run.PendingPicture = cells.Path + cells.Original;
 
     ActionCall call{engine, settings, row};
     const qsizetype notedBefore = run.ActionFailures.size();
@@ -258,6 +245,7 @@ bool runPreview(RenameEngine &engine, const RenameSettings &settings, PreviewTab
     engine.metadata.endRun();
     run.ExifLines.clear();
     run.PictureDate.clear();
+    run.PendingPicture.clear();
     host.setStatus(QStringLiteral("Ready"));
     host.setProgressValue(0);
     ShowActionFailures(engine);

@@ -55,6 +55,10 @@ struct RunState {
     /** The row's picture lines (`lstExif`): "TagName: value"; empty for every row that is not
      *  a readable "JPEG Image". */
     QStringList ExifLines;
+    /** The full path of the row's picture while it is not read yet: a row's picture is read by
+     *  the first token that needs its lines (see ReadPendingPicture), never by a row that needs
+     *  none, and then fills ExifLines and PictureDate. */
+    QString PendingPicture;
 
     /** Failures of "Replace" and "Extension" in this run (a description, or an empty text for
      *  an empty result), shown together in one message box at the run's end. */

@@ -17,12 +17,12 @@ void MediaMetadataSource::beginRun()
 {
     m_exif.reset();
     m_id3.reset();
+    m_musicFile.clear();
 }
 
 void MediaMetadataSource::endRun()
 {
-    m_exif.reset();
-    m_id3.reset();
+    beginRun();
 }
 
 clsEXIF &MediaMetadataSource::pictures()
@@ -47,19 +47,30 @@ QStringList MediaMetadataSource::exifLines(const QString &fullPath)
 
 void MediaMetadataSource::setMusicFile(const QString &fullPath)
 {
-    try {
-        m_id3 = std::make_unique<clsID3>();
-        m_id3->setFileName(fullPath);
-    } catch (...) {
-        m_id3.reset();
+    m_id3.reset();
+    m_musicFile = fullPath;
+}
+
+const clsID3 *MediaMetadataSource::music() const
+{
+    if (!m_musicFile.isEmpty()) {
+        const QString file = std::exchange(m_musicFile, QString());
+        try {
+            m_id3 = std::make_unique<clsID3>();
+            m_id3->setFileName(file);
+        } catch (...) {
+            m_id3.reset();
+        }
     }
+    return m_id3.get();
 }
 
 QString MediaMetadataSource::musicText(engine::Id3Field field) const
 {
-    if (!m_id3)
+    const clsID3 *read = music();
+    if (!read)
         return {};
-    const clsID3 &t = *m_id3;
+    const clsID3 &t = *read;
     using F = engine::Id3Field;
     switch (field) {
     case F::Album: return t.Album();
@@ -89,12 +100,13 @@ QString MediaMetadataSource::musicText(engine::Id3Field field) const
 
 double MediaMetadataSource::musicNumber(engine::Id3Field field) const
 {
-    if (!m_id3)
+    const clsID3 *read = music();
+    if (!read)
         return 0;
     switch (field) {
-    case engine::Id3Field::BitRate: return m_id3->BitRate();
-    case engine::Id3Field::Length: return m_id3->length();
-    case engine::Id3Field::SamplingRateFrequency: return m_id3->SamplingRateFrequency();
+    case engine::Id3Field::BitRate: return read->BitRate();
+    case engine::Id3Field::Length: return read->length();
+    case engine::Id3Field::SamplingRateFrequency: return read->SamplingRateFrequency();
     default: return 0;
     }
 }

@@ -3,7 +3,8 @@
  * The engine's picture and music data served by the readers of this folder: clsEXIF for the
  * lines of a "JPEG Image" row and clsID3 for the properties of an ".mp3" row. A run gets fresh
  * readers and drops them at its end; a file that cannot be read yields no lines and empty
- * properties, and nothing is thrown.
+ * properties, and nothing is thrown. A music file is read at the first property asked of it, so
+ * a row whose tokens ask none costs no read.
  */
 #include "MetadataSource.h"
 #include "clsEXIF.h"
@@ -33,11 +34,13 @@ public:
 
 private:
     clsEXIF &pictures();
+    const clsID3 *music() const;
 
     QString m_iniFile;
     bool m_useAsset;
     std::unique_ptr<clsEXIF> m_exif;
-    std::unique_ptr<clsID3> m_id3;
+    mutable std::unique_ptr<clsID3> m_id3;
+    mutable QString m_musicFile;  ///< the music file set and not read yet
 };
 
 } // namespace metadata

@@ -264,7 +264,7 @@ TEST_F(Tokens, ExifTagsAndPictureDates)
                                          QStringLiteral("Model: Canon EOS 5D"),
                                          QStringLiteral("XModelName: other"),
                                          QStringLiteral("DateTime: 2024:05:06 09:07:08")};
-    row.PictureDate = QStringLiteral("2024:05:06 09:07:08");
+    f.engine.run.PictureDate = QStringLiteral("2024:05:06 09:07:08");
     struct Case {
         const char *field;
         const char *expected;
@@ -384,10 +384,10 @@ TEST_F(Tokens, DatesAreWallClockTimesAlsoWhereTheLocalClockSkipsOrRepeatsThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.pictureDate + c.modified);
-        row.PictureDate = QString::fromLatin1(c.pictureDate);
+        f.engine.run.PictureDate = QString::fromLatin1(c.pictureDate);
         row.Modified = QString::fromLatin1(c.modified);
         f.engine.run.ExifLines = QStringList{QStringLiteral("Make: A"),
-                                             QStringLiteral("DateTime: ") + row.PictureDate};
+                                             QStringLiteral("DateTime: ") + f.engine.run.PictureDate};
         EXPECT_EQ(value(QString::fromLatin1(c.field)), QString::fromLatin1(c.expected));
     }
 }
@@ -470,10 +470,10 @@ TEST_F(Tokens, PictureDateThatIsNoDateFails)
     f.engine.run.ExifLines = QStringList{QStringLiteral("Make: A"), QStringLiteral("Model: B")};
     for (const char *date : {"", "0000:00:00 00:00:00", "garbage"}) {
         SCOPED_TRACE(date);
-        row.PictureDate = QString::fromLatin1(date);
+        f.engine.run.PictureDate = QString::fromLatin1(date);
         EXPECT_THROW(expand(QStringLiteral("$Exif_date_$yyyy$")), vb::Error);
     }
-    row.PictureDate.clear();
+    f.engine.run.PictureDate.clear();
     EXPECT_EQ(value(QStringLiteral("$Exif_date_$nope$")), QStringLiteral("$Exif_date_$nope$"));
 }
 

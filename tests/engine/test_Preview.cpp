@@ -319,6 +319,32 @@ TEST(PreviewRun, PictureAndMusicRowsAreRead)
     EXPECT_EQ(f.metadata.musicFilesSet, (QStringList{"/data/Album.mp3", "/data/x.Mp3"}));
 }
 
+// A picture is read by the first token of its row that needs its lines, once, and never for a
+// row whose actions need none.
+TEST(PreviewRun, APictureIsReadOnlyForATokenThatNeedsIt)
+{
+    struct Case {
+        const char *source;
+        QStringList expected;
+        QStringList read;
+    } cases[] = {
+        {"$Counter$", {"1p1.jpg", "2p2.jpg"}, {}},
+        {"$Exif_Model", {"Onep1.jpg", "p2.jpg"}, {"/data/p1.jpg", "/data/p2.jpg"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        EngineFixture f;
+        f.addRow(QStringLiteral("p1.jpg"), QStringLiteral("JPEG Image"));
+        f.addRow(QStringLiteral("p2.jpg"), QStringLiteral("JPEG Image"));
+        f.metadata.pictures[QStringLiteral("/data/p1.jpg")] = {QStringLiteral("Make: A"),
+                                                               QStringLiteral("Model: One")};
+        f.settings.PrefixSource = QString::fromLatin1(c.source);
+        f.settings.PrefixCounter.CounterPadWidth = QStringLiteral("0");
+        EXPECT_EQ(f.preview({QStringLiteral("Prefix")}), c.expected);
+        EXPECT_EQ(f.metadata.picturesRead, c.read);
+    }
+}
+
 TEST(PreviewRun, ModifiedLengthsAreTakenOnceAtTheFirstLengthAction)
 {
     EngineFixture f;

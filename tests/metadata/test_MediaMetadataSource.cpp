@@ -18,6 +18,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -160,6 +161,29 @@ TEST(MediaMetadataSource, ServesTheReadersValues)
         EXPECT_EQ(source.musicNumber(F::BitRate), 0);
         EXPECT_EQ(source.musicNumber(F::Length), 0);
     }
+    source.endRun();
+    EXPECT_EQ(source.musicText(F::Title), "");
+}
+
+// A song is read at the first property asked of it, not when it is set: a row whose tokens ask
+// nothing of it costs no read. The file set last is the one read.
+TEST(MediaMetadataSource, ASongIsReadAtTheFirstPropertyAskedOfIt)
+{
+    QTemporaryDir dir;
+    using F = engine::Id3Field;
+    MediaMetadataSource source(QString{});
+    source.beginRun();
+    source.setMusicFile(dir.filePath("first.mp3"));
+    source.setMusicFile(dir.filePath("late.mp3"));
+    const QByteArray song = bytes::tag(3, bytes::frame(3, "TIT2", bytes::encodedText(0, "Late")))
+        + bytes::mpeg1Layer3Frame() + QByteArray(4000, '\0');
+    testfiles::writeFile(dir.filePath("first.mp3"), song);
+    testfiles::writeFile(dir.filePath("late.mp3"), song);
+    EXPECT_EQ(source.musicText(F::Title), "Late");
+    // Read once: the values stay when the file is gone.
+    ASSERT_TRUE(QFile::remove(dir.filePath("late.mp3")));
+    EXPECT_EQ(source.musicNumber(F::BitRate), 128000);
+    EXPECT_EQ(source.musicText(F::Title), "Late");
     source.endRun();
     EXPECT_EQ(source.musicText(F::Title), "");
 }
