@@ -317,6 +317,23 @@ TokenValue wordValue(ActionCall &call, const TokenContext &context, const WordEn
     return context.field;
 }
 
+// Reads the row's picture when it is not read yet.
+void readPendingPicture(RenameEngine &engine)
+{
+    RunState &run = engine.run;
+    if (run.PendingPicture.isEmpty())
+        return;
+    run.ExifLines = engine.metadata.exifLines(std::exchange(run.PendingPicture, QString()));
+    static const QString dateTimePrefix = QStringLiteral("DateTime: ");
+    run.PictureDate.clear();
+    for (const QString &line : std::as_const(run.ExifLines)) {
+        if (line.startsWith(dateTimePrefix)) {
+            run.PictureDate = line.mid(dateTimePrefix.size());
+            break;
+        }
+    }
+}
+
 } // namespace
 
 QString singleText(float value)
@@ -341,27 +358,6 @@ QString InvertCase(const QString &text)
     }
     return out;
 }
-
-namespace {
-
-// Reads the row's picture when it is not read yet.
-void readPendingPicture(RenameEngine &engine)
-{
-    RunState &run = engine.run;
-    if (run.PendingPicture.isEmpty())
-        return;
-    run.ExifLines = engine.metadata.exifLines(std::exchange(run.PendingPicture, QString()));
-    static const QString dateTimePrefix = QStringLiteral("DateTime: ");
-    run.PictureDate.clear();
-    for (const QString &line : std::as_const(run.ExifLines)) {
-        if (line.startsWith(dateTimePrefix)) {
-            run.PictureDate = line.mid(dateTimePrefix.size());
-            break;
-        }
-    }
-}
-
-} // namespace
 
 bool exifApplies(const ActionCall &call)
 {

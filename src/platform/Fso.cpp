@@ -175,12 +175,6 @@ int renameInFolder(int dir, const QByteArray &s, const QByteArray &t)
         [dir](const char *from, const char *to) { return ::linkat(dir, from, dir, to, 0); });
 }
 
-void step(detail::CopyStep at, const QByteArray &name)
-{
-    if (detail::g_copyStep)
-        detail::g_copyStep(at, name);
-}
-
 // Copies the held item `src` to the name held in `dst` so that the name only ever holds a whole
 // copy: the copy is made under a temporary name in the target's folder and renamed to its name
 // once complete, never over an item there. The temporary goes on every failure. A copy that left
@@ -204,7 +198,7 @@ int copyWhole(const Held &src, const Held &dst, QList<QByteArray> &skipped, bool
     if (err != 0)
         detail::removeCopyAt(dst.fd, temporary);
     else
-        step(detail::CopyStep::TargetNamed, dst.name);
+        detail::copyStep(detail::CopyStep::TargetNamed, dst.name.constData());
     return err;
 }
 
@@ -244,6 +238,12 @@ QString listed(QStringList shown, qsizetype total)
     return text;
 }
 
+// How much of a moved source its removal took, as a message says it.
+QString howRemoved(const detail::Removal &removal)
+{
+    return removal.removed == 0 ? QStringLiteral("could not be removed") : QStringLiteral("was removed only in part");
+}
+
 // What a move across file systems says when its copy is whole at `target` but the removal of its
 // held source `src` stopped: where and why, and what is left at the source.
 QString removedInPartMessage(const Held &src, const QString &target, const detail::Removal &removal)
@@ -253,10 +253,7 @@ QString removedInPartMessage(const Held &src, const QString &target, const detai
                               ? reason
                               : QStringLiteral("%1: %2").arg(shownAtSource(src, removal.stoppedAt), reason);
     QString text = QStringLiteral("Copied whole to \"%1\", but the source %2 (%3).")
-                       .arg(pathcodec::printable(target),
-                            removal.removed == 0 ? QStringLiteral("could not be removed")
-                                                 : QStringLiteral("was removed only in part"),
-                            where);
+                       .arg(pathcodec::printable(target), howRemoved(removal), where);
     struct stat st;
     if (::fstatat(src.fd, src.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return text;
@@ -290,9 +287,7 @@ QString leftChangedMessage(const Held &src, const QString &target, const detail:
         shown << shownAtSource(src, rel);
     return QStringLiteral("Copied whole to \"%1\", but the source %2 (changed during the move). Left at the source: "
                           "%3.")
-        .arg(pathcodec::printable(target),
-             removal.removed == 0 ? QStringLiteral("could not be removed") : QStringLiteral("was removed only in part"),
-             listed(shown, removal.leftCount));
+        .arg(pathcodec::printable(target), howRemoved(removal), listed(shown, removal.leftCount));
 }
 
 // Takes back the copy of a file (or link) named in the held `dst`, made as `made`: removed only
@@ -329,7 +324,7 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     if (const int e = detail::checkRemovable(src.fd, src.name); e != 0)
         return refusal(e);
     const bool folder = S_ISDIR(src.st.st_mode);
-    step(detail::CopyStep::SourceChecked, src.name);
+    detail::copyStep(detail::CopyStep::SourceChecked, src.name.constData());
     QList<QByteArray> skipped;
     detail::CopiedEntries copied;
     struct stat made {};
@@ -579,7 +574,7 @@ vb::Status copyChecked(const QString &source, const QString &target, bool folder
         && (QDir::cleanPath(target).startsWith(QDir::cleanPath(source) + u'/')
             || detail::insideByIdentity(src.fd, src.name, dst.fd)))
         return vb::Status::fail(vb::InvalidProcedureCall);
-    step(detail::CopyStep::SourceChecked, src.name);
+    detail::copyStep(detail::CopyStep::SourceChecked, src.name.constData());
     QList<QByteArray> skipped;
     const int err = copyWhole(src, dst, skipped, true);
     return copyFailure(err, skipped, QStringLiteral("copied"), src);

@@ -19,6 +19,12 @@ namespace fso::detail {
 
 void (*g_copyStep)(CopyStep step, const QByteArray &name) = nullptr;
 
+void copyStep(CopyStep at, const char *name)
+{
+    if (g_copyStep)
+        g_copyStep(at, QByteArray(name));
+}
+
 namespace {
 
 bool sameTime(const struct timespec &a, const struct timespec &b)
@@ -30,14 +36,8 @@ bool sameTime(const struct timespec &a, const struct timespec &b)
 // times.
 bool sameState(const struct stat &a, const struct stat &b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim)
+    return fileidentity::sameFile(a, b) && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim)
            && sameTime(a.st_ctim, b.st_ctim);
-}
-
-void step(CopyStep at, const QByteArray &name)
-{
-    if (g_copyStep)
-        g_copyStep(at, name);
 }
 
 bool copyable(mode_t mode)
@@ -243,7 +243,7 @@ private:
         m_made = true;
         int err = copyContents(in, out);
         if (err == 0) {
-            step(CopyStep::FileRead, QByteArray(srcName));
+            copyStep(CopyStep::FileRead, srcName);
             struct stat after;
             if (::fstat(in, &after) == 0)
                 noteRead(folder, srcName, opened, after);

@@ -30,6 +30,8 @@ enum class CopyStep {
 /** For tests only: when set, called at each step with the name of the item concerned (in its
  *  folder). */
 extern void (*g_copyStep)(CopyStep step, const QByteArray &name);
+/** Tells g_copyStep, when it is set, that the copy is at `at` with the item `name`. */
+void copyStep(CopyStep at, const char *name);
 
 /**
  * The entries a copy read, each as it was when read: which entry a name of a folder was (device

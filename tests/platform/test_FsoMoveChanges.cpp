@@ -230,8 +230,9 @@ void changeTheFile(CopyStep step, const QByteArray &)
         append(g_file.source, " more");
     if (step != CopyStep::TargetNamed)
         return;
-    if (g_file.lock)
+    if (g_file.lock) {
         EXPECT_EQ(::chmod(fso::ParentOf(QString::fromLocal8Bit(g_file.source)).toLocal8Bit().constData(), 0555), 0);
+    }
     if (g_file.replace) {
         testfiles::writeRawFile(g_file.target + ".new", "another program's");
         EXPECT_EQ(::rename((g_file.target + ".new").constData(), g_file.target.constData()), 0);
