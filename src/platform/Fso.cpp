@@ -1,6 +1,8 @@
 #include "Fso.h"
 
 #include "FileIdentity.h"
+#include "FsoCaseFolding.h"
+#include "FsoTemporaryName.h"
 #include "FolderWalk.h"
 #include "FsoCopy.h"
 #include "PathCodec.h"
@@ -142,7 +144,7 @@ int renameByTakingTheName(int dir, const QByteArray &s, const QByteArray &t, boo
 // Renames `s` to `t` (in the folder `dir`, AT_FDCWD for paths) without ever replacing an
 // existing target, by `rename` (renameat2's flags) and `link`.
 template <class Rename, class Link>
-int renameNoReplaceIn(int dir, const QByteArray &s, const QByteArray &t, Rename rename, Link link)
+int renameNoReplaceAt(int dir, const QByteArray &s, const QByteArray &t, Rename rename, Link link)
 {
     if (rename(s.constData(), t.constData(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -155,22 +157,104 @@ int renameNoReplaceIn(int dir, const QByteArray &s, const QByteArray &t, Rename 
     return renameByTakingTheName(dir, s, t, S_ISDIR(st.st_mode), rename, link);
 }
 
-// Renames by path through `calls` without ever replacing an existing target.
-int renameNoReplace(const MoveCalls &calls, const QByteArray &s, const QByteArray &t)
+// How a rename to another spelling of case of the same name went.
+struct CaseRename {
+    bool taken = false;   // the new name found the item itself, and the two steps were tried
+    int err = 0;          // 0, or why the item could not take its new name
+    QByteArray leftAs;    // the temporary name the item is left under, when its old one was lost too
+};
+
+// A rename refused as taken whose new name differs from the old only in case, on a folder that
+// does not tell case apart: the new name finds the item itself. Looked up through the folder
+// (`dir`, or for paths with AT_FDCWD the folder both names share, opened for the look), and made
+// in two no-replace renames through a temporary name beside it. Should the second step fail, the
+// item takes its old name back. Not taken when the new name finds another item.
+template <class Rename, class Link>
+CaseRename renameCaseOnly(int dir, const QByteArray &s, const QByteArray &t, Rename rename, Link link)
 {
-    return renameNoReplaceIn(AT_FDCWD, s, t, calls.rename, calls.link);
+    CaseRename result;
+    const pathparts::Parts<QByteArray> from = pathparts::split(s), to = pathparts::split(t);
+    int folder = dir;
+    if (dir == AT_FDCWD) {
+        if (from.folder != to.folder || !detail::differOnlyInCase(from.name, to.name))
+            return result;
+        folder = ::open(from.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return result;
+    }
+    const auto closeFolder = qScopeGuard([folder, dir] {
+        if (folder != dir)
+            ::close(folder);
+    });
+    if (!detail::findsTheSameEntry(folder, from.name, to.name))
+        return result;
+    result.taken = true;
+    for (int tries = 0; tries < 8; ++tries) {
+        const QByteArray name = detail::renamingName(from.name);
+        const QByteArray temporary = dir == AT_FDCWD ? pathparts::joined(from.folder, name) : name;
+        int err = renameNoReplaceAt(dir, s, temporary, rename, link);
+        if (err == EEXIST)
+            continue;  // a name of that spelling is there already: another one
+        if (err != 0) {
+            result.err = err;
+            return result;
+        }
+        err = renameNoReplaceAt(dir, temporary, t, rename, link);
+        if (err == 0)
+            return result;
+        result.err = err;
+        if (renameNoReplaceAt(dir, temporary, s, rename, link) != 0)
+            result.leftAs = name;
+        return result;
+    }
+    result.err = EEXIST;
+    return result;
 }
 
-int renameNoReplace(const QString &source, const QString &target)
+// Renames `s` to `t` (in the folder `dir`, AT_FDCWD for paths) without ever replacing an
+// existing target, by `rename` (renameat2's flags) and `link`; a new name that differs only in
+// case and finds the item itself is taken through a temporary name. Where the item could take
+// neither its new name nor its old one back, `leftAs` is given the name it has.
+template <class Rename, class Link>
+int renameNoReplaceIn(int dir, const QByteArray &s, const QByteArray &t, Rename rename, Link link, QByteArray &leftAs)
 {
-    return renameNoReplace(g_calls, native(source), native(target));
+    const int err = renameNoReplaceAt(dir, s, t, rename, link);
+    if (err != EEXIST)
+        return err;
+    const CaseRename caseOnly = renameCaseOnly(dir, s, t, rename, link);
+    if (!caseOnly.taken)
+        return err;
+    leftAs = caseOnly.leftAs;
+    return caseOnly.err;
+}
+
+// Renames by path through `calls` without ever replacing an existing target.
+int renameNoReplace(const MoveCalls &calls, const QByteArray &s, const QByteArray &t, QByteArray &leftAs)
+{
+    return renameNoReplaceIn(AT_FDCWD, s, t, calls.rename, calls.link, leftAs);
+}
+
+int renameNoReplace(const QString &source, const QString &target, QByteArray &leftAs)
+{
+    return renameNoReplace(g_calls, native(source), native(target), leftAs);
+}
+
+// The failure of a rename to another spelling of case whose item could take neither its new name
+// nor its old one back: it says where the item is.
+vb::Status leftUnderTemporary(int err, const QByteArray &leftAs)
+{
+    return vb::Status::fail(errorNumberFromErrno(err),
+                            QStringLiteral("%1; the item could not take its old name back either and is now named "
+                                           "\"%2\".")
+                                .arg(vb::errorText(errorNumberFromErrno(err)),
+                                     pathcodec::printable(pathcodec::decode(leftAs))));
 }
 
 // Renames `s` to `t` inside the folder `dir` by the system's own calls (whatever calls are in
 // place for moves: a rename in one folder never crosses file systems), never over an item there.
 int renameInFolder(int dir, const QByteArray &s, const QByteArray &t)
 {
-    return renameNoReplaceIn(
+    return renameNoReplaceAt(
         dir, s, t, [dir](const char *from, const char *to, unsigned flags) { return ::renameat2(dir, from, dir, to, flags); },
         [dir](const char *from, const char *to) { return ::linkat(dir, from, dir, to, 0); });
 }
@@ -489,9 +573,12 @@ vb::Status MoveFile(const QString &source, const QString &target)
     if (vb::Status st = CheckItemName(ItemName(target)); !st)
         return st;
     // The no-replace rename itself refuses an existing target; only a copy checks first.
-    int err = renameNoReplace(source, target);
+    QByteArray leftAs;
+    int err = renameNoReplace(source, target, leftAs);
     if (err == EXDEV)
         return moveByCopy(source, target);
+    if (!leftAs.isEmpty())
+        return leftUnderTemporary(err, leftAs);
     return err ? moveFailure(err, target) : vb::Status::ok();
 }
 
@@ -501,9 +588,12 @@ vb::Status MoveFolder(const QString &source, const QString &target)
         return vb::Status::fail(vb::PathNotFound);
     if (vb::Status st = CheckItemName(ItemName(target)); !st)
         return st;
-    int err = renameNoReplace(source, target);
+    QByteArray leftAs;
+    int err = renameNoReplace(source, target, leftAs);
     if (err == EXDEV)
         return moveByCopy(source, target);
+    if (!leftAs.isEmpty())
+        return leftUnderTemporary(err, leftAs);
     return err ? moveFailure(err, target) : vb::Status::ok();
 }
 
@@ -530,13 +620,31 @@ vb::Status ItemRenamer::rename(const QString &folder, const QString &oldName, co
             if (m_fd >= 0)
                 m_folder = folder;
         }
-        if (m_fd >= 0
-            && ::renameat2(m_fd, pathcodec::NativePath(oldName).c_str(), m_fd, pathcodec::NativePath(newName).c_str(),
-                           RENAME_NOREPLACE) == 0) {
-            // Paths below a renamed folder name other items now: the next one walks to its folder again.
-            if (isFolder)
-                forgetFolder();
-            return vb::Status::ok();
+        if (m_fd >= 0) {
+            const QByteArray from = native(oldName), to = native(newName);
+            int err = ::renameat2(m_fd, from.constData(), m_fd, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+            // Taken, on a folder that does not tell case apart, by the item itself under another
+            // spelling: renamed through a temporary name, looked up through the folder held.
+            if (err == EEXIST) {
+                const int dir = m_fd;
+                const CaseRename caseOnly = renameCaseOnly(
+                    dir, from, to,
+                    [dir](const char *a, const char *b, unsigned flags) { return ::renameat2(dir, a, dir, b, flags); },
+                    [dir](const char *a, const char *b) { return ::linkat(dir, a, dir, b, 0); });
+                if (caseOnly.taken) {
+                    if (!caseOnly.leftAs.isEmpty())
+                        return leftUnderTemporary(caseOnly.err, caseOnly.leftAs);
+                    if (caseOnly.err != 0)
+                        return moveFailure(caseOnly.err, pathparts::joined(folder, newName));
+                    err = 0;
+                }
+            }
+            if (err == 0) {
+                // Paths below a renamed folder name other items now: the next one walks to its folder again.
+                if (isFolder)
+                    forgetFolder();
+                return vb::Status::ok();
+            }
         }
     }
     // Whatever stopped it, the checked move by path gives the answer (and the fallbacks).

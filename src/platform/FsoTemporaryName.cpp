@@ -35,20 +35,30 @@ QByteArray randomTag()
     return tag;
 }
 
-} // namespace
-
-QByteArray temporaryName(const QByteArray &name)
+// `name` + `marker` + six random letters or digits, `name` cut short to fit a name's 255 bytes.
+QByteArray markedName(const QByteArray &name, QByteArrayView marker)
 {
-    static constexpr QByteArrayView Marker = ".incomplete-copy-";
     const QByteArray tag = randomTag();
     constexpr qsizetype NameMax = 255;
-    qsizetype keep = qMin(name.size(), NameMax - Marker.size() - tag.size());
+    qsizetype keep = qMin(name.size(), NameMax - marker.size() - tag.size());
     if (keep < name.size()) {
         // Back to the first byte of a character (a continuation byte is 10xxxxxx).
         for (int back = 0; back < 3 && keep > 0 && (uchar(name[keep]) & 0xC0) == 0x80; ++back)
             --keep;
     }
-    return name.left(keep) + Marker.toByteArray() + tag;
+    return name.left(keep) + marker.toByteArray() + tag;
+}
+
+} // namespace
+
+QByteArray temporaryName(const QByteArray &name)
+{
+    return markedName(name, ".incomplete-copy-");
+}
+
+QByteArray renamingName(const QByteArray &name)
+{
+    return markedName(name, RenamingMarker);
 }
 
 } // namespace fso::detail

@@ -1,6 +1,7 @@
 #pragma once
 /** The names a copy is made under before it takes its own. */
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace fso::detail {
 
@@ -9,5 +10,13 @@ namespace fso::detail {
  *  would pass the 255 bytes a name may have. Not hidden: a copy whose process was killed leaves
  *  it in plain sight, saying what it is. */
 QByteArray temporaryName(const QByteArray &name);
+
+/** What marks the name an item has for an instant while it is renamed in two steps. */
+inline constexpr QByteArrayView RenamingMarker = ".renaming-";
+/** `name` + ".renaming-" + six random letters or digits, cut short as temporaryName() is: the
+ *  name an item passes through when its new name differs from its old only in case on a file
+ *  system that does not tell case apart. An item is only ever left under it when it could take
+ *  neither its new name nor its old one back, and the failure then names it. */
+QByteArray renamingName(const QByteArray &name);
 
 } // namespace fso::detail

@@ -1,0 +1,263 @@
+// Renames whose new name differs from the old only in case, on a real exFAT file system (which
+// does not tell case apart) and on the temporary folder (which does); and copies and moves into a
+// folder that holds another spelling of the target's name.
+#include "ExfatMount.h"
+#include "Fso.h"
+#include "FsoCaseSupport.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+using fsocase::entries;
+using fsocase::shown;
+using testfiles::readFile;
+using testfiles::writeFile;
+
+namespace {
+
+QByteArray raw(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The three ways an item is renamed: the checked moves by path, and the renamer the rename runs
+// use, which renames by name in the folder it holds.
+enum class Way { Move, Renamer };
+
+vb::Status renamed(Way way, const QString &folder, const QString &from, const QString &to, bool isFolder)
+{
+    if (way == Way::Renamer) {
+        fso::ItemRenamer renamer;
+        return renamer.rename(folder + u'/', from, to, isFolder);
+    }
+    return isFolder ? fso::MoveFolder(folder + u'/' + from, folder + u'/' + to)
+                    : fso::MoveFile(folder + u'/' + from, folder + u'/' + to);
+}
+
+const char *wayName(Way way)
+{
+    return way == Way::Move ? "MoveFile/MoveFolder" : "ItemRenamer";
+}
+
+class FsoCaseRename : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        card = std::make_unique<testfiles::ExfatMount>();
+        if (!card->ok())
+            GTEST_SKIP() << "no exFAT file system for the test: " << card->why();
+    }
+    // Empties the card between cases.
+    void clear()
+    {
+        for (const QByteArray &name : entries(card->path()).keys()) {
+            const QString path = card->path() + u'/' + QFile::decodeName(name);
+            if (QFileInfo(path).isDir())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+    }
+    std::unique_ptr<testfiles::ExfatMount> card;
+};
+
+} // namespace
+
+// On a folder that does not tell case apart, an item renamed to another spelling of its own name
+// takes it, file or folder, by either way of renaming; its contents stay and nothing else is
+// left in the folder.
+TEST_F(FsoCaseRename, AnItemTakesAnotherSpellingOfItsOwnName)
+{
+    const struct Case {
+        const char *from, *to;
+        bool isFolder;
+    } cases[] = {
+        {"IMG_0001.JPG", "img_0001.jpg", false},
+        {"Photo.jpg", "PHOTO.JPG", false},
+        {"DCIM", "dcim", true},
+        {"Ärger.TXT", "ärger.txt", false},
+    };
+    for (const Way way : {Way::Move, Way::Renamer}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(wayName(way)) + ": " + c.from + " -> " + c.to);
+            clear();
+            const QString from = QString::fromUtf8(c.from), to = QString::fromUtf8(c.to);
+            if (c.isFolder)
+                writeFile(card->path() + u'/' + from + QStringLiteral("/100CANON/IMG_0002.JPG"), "inside");
+            else
+                writeFile(card->path() + u'/' + from, "picture");
+            writeFile(card->path() + QStringLiteral("/other.txt"), "other");
+            const vb::Status st = renamed(way, card->path(), from, to, c.isFolder);
+            EXPECT_TRUE(st) << st.description.toStdString();
+            const auto now = entries(card->path());
+            const QByteArray held = c.isFolder ? QByteArray("<folder> 100CANON=<folder> IMG_0002.JPG=inside")
+                                               : QByteArray("picture");
+            EXPECT_EQ(now, (QMap<QByteArray, QByteArray>{{raw(to), held}, {"other.txt", "other"}})) << shown(now);
+        }
+    }
+}
+
+// Another item whose name differs only in case is never replaced nor merged: the rename fails
+// with "File already exists" and both stay as they were.
+TEST_F(FsoCaseRename, AnotherItemUnderAnotherSpellingIsNeverReplaced)
+{
+    const struct Case {
+        const char *from, *to;
+        bool isFolder;
+    } cases[] = {
+        {"b.txt", "A.TXT", false},      // "a.txt" is there
+        {"Folder2", "FOLDER", true},    // "folder" is there
+        {"b.txt", "FOLDER", false},     // a file onto a folder's other spelling
+    };
+    for (const Way way : {Way::Move, Way::Renamer}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(wayName(way)) + ": " + c.from + " -> " + c.to);
+            clear();
+            writeFile(card->path() + QStringLiteral("/a.txt"), "first");
+            writeFile(card->path() + QStringLiteral("/b.txt"), "second");
+            writeFile(card->path() + QStringLiteral("/folder/kept.txt"), "kept");
+            writeFile(card->path() + QStringLiteral("/Folder2/moved.txt"), "moved");
+            const auto before = entries(card->path());
+            const vb::Status st =
+                renamed(way, card->path(), QString::fromUtf8(c.from), QString::fromUtf8(c.to), c.isFolder);
+            EXPECT_EQ(st.number, vb::FileAlreadyExists) << st.description.toStdString();
+            EXPECT_EQ(st.description, QStringLiteral("File already exists"));
+            const auto now = entries(card->path());
+            EXPECT_EQ(now, before) << shown(now);
+        }
+    }
+}
+
+namespace {
+
+// A rename call that behaves as the system's but refuses, with EACCES, what the test names: the
+// step that gives the item its new name from its temporary one, and the step back.
+struct Refusing {
+    static inline QByteArray newName;
+    static inline bool refuseTheWayBack = false;
+    static int rename(const char *from, const char *to, unsigned flags)
+    {
+        const QByteArray source(from), target(to);
+        if (source.contains(".renaming-") && (target.endsWith('/' + newName) || refuseTheWayBack)) {
+            errno = EACCES;
+            return -1;
+        }
+        return fso::systemMoveCalls().rename(from, to, flags);
+    }
+};
+
+struct CallsRestored {
+    fso::MoveCalls saved;
+    ~CallsRestored() { fso::setMoveCalls(saved); }
+};
+
+} // namespace
+
+// When the item cannot take its new name from the temporary one, it takes its old name back and
+// the rename fails with the reason; when it cannot take that back either, the failure names the
+// temporary name it is under, and its contents are there.
+TEST_F(FsoCaseRename, ASecondStepThatFailsGivesTheOldNameBackOrSaysWhereTheItemIs)
+{
+    for (const bool wayBack : {true, false}) {
+        SCOPED_TRACE(wayBack ? "the old name taken back" : "the old name refused too");
+        clear();
+        writeFile(card->path() + QStringLiteral("/IMG_0001.JPG"), "picture");
+        Refusing::newName = "img_0001.jpg";
+        Refusing::refuseTheWayBack = !wayBack;
+        const CallsRestored restore{fso::setMoveCalls({Refusing::rename, fso::systemMoveCalls().link})};
+        const vb::Status st = fso::MoveFile(card->path() + QStringLiteral("/IMG_0001.JPG"),
+                                            card->path() + QStringLiteral("/img_0001.jpg"));
+        EXPECT_EQ(st.number, vb::PermissionDenied);
+        const auto now = entries(card->path());
+        ASSERT_EQ(now.size(), 1) << shown(now);
+        EXPECT_EQ(now.first(), "picture");
+        if (wayBack) {
+            EXPECT_EQ(st.description, QStringLiteral("Permission denied"));
+            EXPECT_EQ(now.firstKey(), "IMG_0001.JPG");
+        } else {
+            EXPECT_TRUE(now.firstKey().startsWith("IMG_0001.JPG.renaming-")) << shown(now);
+            EXPECT_EQ(st.description, QStringLiteral("Permission denied; the item could not take its old name back "
+                                                     "either and is now named \"%1\".")
+                                          .arg(QString::fromUtf8(now.firstKey())));
+        }
+    }
+}
+
+// Copies and moves into a folder that holds another spelling of the target's name are refused
+// with "File already exists": nothing is merged into the folder there nor put over the file, and
+// no temporary is left.
+TEST_F(FsoCaseRename, CopiesAndMovesOntoAnotherSpellingAreRefused)
+{
+    testfiles::TempDir source;
+    ASSERT_TRUE(source.isValid());
+    writeFile(source.path() + QStringLiteral("/photo.jpg"), "new picture");
+    writeFile(source.path() + QStringLiteral("/dcim/IMG_0009.JPG"), "new inside");
+    const struct Case {
+        const char *what, *source, *target;
+        vb::Status (*call)(const QString &, const QString &);
+    } cases[] = {
+        {"CopyFile", "photo.jpg", "PHOTO.JPG", fso::CopyFile},
+        {"MoveFile", "photo.jpg", "Photo.JPG", fso::MoveFile},
+        {"CopyFolder", "dcim", "DCIM", fso::CopyFolder},
+        {"MoveFolder", "dcim", "Dcim", fso::MoveFolder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        writeFile(card->path() + QStringLiteral("/Photo.jpg"), "old picture");
+        writeFile(card->path() + QStringLiteral("/DCIM/IMG_0001.JPG"), "old inside");
+        const auto before = entries(card->path());
+        const vb::Status st =
+            c.call(source.path() + u'/' + QLatin1String(c.source), card->path() + u'/' + QLatin1String(c.target));
+        EXPECT_EQ(st.description, QStringLiteral("File already exists"));
+        const auto now = entries(card->path());
+        EXPECT_EQ(now, before) << shown(now);
+        EXPECT_EQ(readFile(source.path() + QStringLiteral("/photo.jpg")), "new picture");
+        EXPECT_EQ(readFile(source.path() + QStringLiteral("/dcim/IMG_0009.JPG")), "new inside");
+    }
+}
+
+// On a folder that tells case apart, two names of one file (hard links) differing only in case
+// are two entries: renaming one to the other fails with "File already exists" and never moves the
+// file through a temporary name (which would change its change time); two files so named are two files; and a name of another spelling not
+// yet taken is taken in one rename.
+TEST(FsoCaseSensitive, HardLinksAndFilesOfAnotherSpellingStayEntriesOfTheirOwn)
+{
+    testfiles::TempDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = tmp.path();
+    writeFile(folder + QStringLiteral("/x"), "linked");
+    ASSERT_EQ(::link(raw(folder + QStringLiteral("/x")).constData(), raw(folder + QStringLiteral("/X")).constData()),
+              0);
+    writeFile(folder + QStringLiteral("/a"), "small a");
+    writeFile(folder + QStringLiteral("/A"), "capital A");
+    writeFile(folder + QStringLiteral("/free"), "free");
+    // A rename, even one through a temporary name and back, changes the file's change time.
+    struct stat linked;
+    ASSERT_EQ(::lstat(raw(folder + QStringLiteral("/x")).constData(), &linked), 0);
+    const auto before = entries(folder);
+    for (const Way way : {Way::Move, Way::Renamer}) {
+        for (const auto &[from, to] : {std::pair{"x", "X"}, std::pair{"X", "x"}, std::pair{"a", "A"}}) {
+            SCOPED_TRACE(std::string(wayName(way)) + ": " + from + " -> " + to);
+            const vb::Status st = renamed(way, folder, QLatin1String(from), QLatin1String(to), false);
+            EXPECT_EQ(st.description, QStringLiteral("File already exists"));
+            const auto now = entries(folder);
+            EXPECT_EQ(now, before) << shown(now);
+        }
+    }
+    struct stat one, other;
+    ASSERT_EQ(::lstat(raw(folder + QStringLiteral("/x")).constData(), &one), 0);
+    ASSERT_EQ(::lstat(raw(folder + QStringLiteral("/X")).constData(), &other), 0);
+    EXPECT_EQ(one.st_ino, other.st_ino);
+    EXPECT_EQ(one.st_ino, linked.st_ino);
+    EXPECT_EQ(one.st_ctim.tv_sec, linked.st_ctim.tv_sec);
+    EXPECT_EQ(one.st_ctim.tv_nsec, linked.st_ctim.tv_nsec);
+    EXPECT_TRUE(fso::MoveFile(folder + QStringLiteral("/free"), folder + QStringLiteral("/FREE")));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/FREE")), "free");
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/free")));
+}
