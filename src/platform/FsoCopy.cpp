@@ -90,6 +90,14 @@ mode_t takeOwner(int fd, const struct stat &st)
     return keptMode(st, made);
 }
 
+// What a refused mode or time of a copy means: a file system that holds no owners or modes (exFAT,
+// FAT, NTFS, mounted for one owner with every item's bits fixed) refuses to set them, and the copy
+// stands without them, as cp -a keeps its copy; any other failure is the copy's.
+int unlessTheTargetHoldsNone(int err)
+{
+    return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS ? 0 : err;
+}
+
 int closeChecked(int fd, int err)
 {
     if (::close(fd) != 0 && err == 0)
@@ -253,9 +261,9 @@ private:
         struct timespec times[2];
         timesOf(st, times);
         if (err == 0 && ::fchmod(out, takeOwner(out, st)) != 0)
-            err = errno;
+            err = unlessTheTargetHoldsNone(errno);
         if (err == 0 && ::futimens(out, times) != 0)
-            err = errno;
+            err = unlessTheTargetHoldsNone(errno);
         err = closeChecked(out, err);
         if (err != 0)
             ::unlinkat(dstDir, dstName, 0);
@@ -306,7 +314,7 @@ private:
             m_modes.push_back({walk.status(1).st_ino, mode});
         struct timespec times[2];
         timesOf(source, times);
-        return ::futimens(fd, times) == 0 ? 0 : errno;
+        return ::futimens(fd, times) == 0 ? 0 : unlessTheTargetHoldsNone(errno);
     }
 
     // Copies a folder with everything in it, a level at a time (see FolderWalk), then gives the
@@ -362,11 +370,13 @@ private:
             [&] {
                 const struct stat &st = walk.status(0);
                 const auto kept = std::lower_bound(m_modes.begin(), m_modes.end(), FolderMode{st.st_ino, 0});
-                if (kept != m_modes.end() && kept->ino == st.st_ino && ::fchmod(walk.fd(0), kept->mode) != 0)
-                    return errno;
+                if (kept != m_modes.end() && kept->ino == st.st_ino && ::fchmod(walk.fd(0), kept->mode) != 0) {
+                    if (const int err = unlessTheTargetHoldsNone(errno); err != 0)
+                        return err;
+                }
                 struct timespec times[2];
                 timesOf(st, times);
-                return ::futimens(walk.fd(0), times) == 0 ? 0 : errno;
+                return ::futimens(walk.fd(0), times) == 0 ? 0 : unlessTheTargetHoldsNone(errno);
             });
     }
 
