@@ -3,6 +3,7 @@
 // not rename, and exiting 0, 1 or 2. How the arguments are taken as paths is in
 // test_HeadlessArguments.cpp.
 #include "../metadata/ByteBuilders.h"
+#include "ExfatMount.h"
 #include "HeadlessFixture.h"
 #include "PathCodec.h"
 #include "RenameSettings.h"
@@ -114,6 +115,54 @@ TEST_F(HeadlessRun, ANameThatOnlyChangesLetterCaseIsRenamed)
     EXPECT_EQ(testfiles::readFile(at("PHOTOS/inside.jpg")), "i");
     EXPECT_EQ(testfiles::readFile(at("b.txt")), "b");
     EXPECT_EQ(testfiles::readFile(at("B.txt")), "B");
+}
+
+// On a memory card (a real exFAT file system, which does not tell case apart), camera files are
+// renamed to lower case, every row, with their contents, and nothing else is left in the folder;
+// where two files' new names differ only in case, the second fails and the first stays as it is.
+TEST_F(HeadlessRun, ChangeCaseOnAMemoryCardRenamesEveryRow)
+{
+    testfiles::ExfatMount card;
+    if (!card.ok())
+        GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const QString dcim = card.path() + QStringLiteral("/DCIM");
+    const QString clash = card.path() + QStringLiteral("/clash");
+    ASSERT_TRUE(QDir().mkpath(dcim) && QDir().mkpath(clash));
+    const auto inside = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList names{QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG"), QStringLiteral("Photo.jpg")};
+    QStringList arguments;
+    for (const QString &name : names) {
+        testfiles::writeFile(dcim + u'/' + name, "bytes of " + name.toUtf8());
+        arguments << dcim + u'/' + name;
+    }
+    engine::RenameSettings lower;
+    lower.checkOnly({QStringLiteral("Change Case"), QStringLiteral("Extension")});
+    lower.CaseMode = engine::CaseOption::Lower;
+    lower.ExtensionMode = engine::ExtensionOption::Lower;
+    RunResult r = run(QStringList{writeRnp(lower)} + arguments);
+    EXPECT_EQ(r.exitCode, app::modMain::AllRenamed) << r.errors.toStdString();
+    EXPECT_EQ(inside(dcim), (QStringList{"img_0001.jpg", "img_0002.jpg", "photo.jpg"}));
+    for (const QString &name : names)
+        EXPECT_EQ(testfiles::readFile(dcim + u'/' + name.toLower()), "bytes of " + name.toUtf8());
+
+    // Cut to five letters, "Photo_A.jpg" and "PHOTO_B.jpg" would both be "photo.jpg" on the card.
+    testfiles::writeFile(clash + QStringLiteral("/Photo_A.jpg"), "A");
+    testfiles::writeFile(clash + QStringLiteral("/PHOTO_B.jpg"), "B");
+    engine::RenameSettings cut;
+    cut.checkOnly({QStringLiteral("Length")});
+    cut.LengthTarget = QStringLiteral("5");
+    r = run({writeRnp(cut), clash + QStringLiteral("/Photo_A.jpg"), clash + QStringLiteral("/PHOTO_B.jpg")});
+    EXPECT_EQ(r.exitCode, app::modMain::SomeFailed) << r.errors.toStdString();
+    const QStringList lines = r.errorLines().filter(QStringLiteral("Row "));
+    ASSERT_EQ(lines.size(), 1) << r.errors.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Row 2: ") + clash + QStringLiteral("/PHOTO_B.jpg")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("File already exists"))) << lines[0].toStdString();
+    EXPECT_EQ(inside(clash), (QStringList{"PHOTO_B.jpg", "Photo.jpg"}));
+    EXPECT_EQ(testfiles::readFile(clash + QStringLiteral("/Photo.jpg")), "A");
+    EXPECT_EQ(testfiles::readFile(clash + QStringLiteral("/PHOTO_B.jpg")), "B");
 }
 
 // A long list is looked up side by side: every row still gets its own item's size, in argument

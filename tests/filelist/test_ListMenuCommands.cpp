@@ -2,6 +2,7 @@
 #include "ListViewEditable.h"
 
 #include "Dialogs.h"
+#include "ExfatMount.h"
 #include "Fso.h"
 #include "MessageService.h"
 #include "ScanProgressSink.h"
@@ -374,4 +375,45 @@ TEST_F(CopyMove, AMoveThatCouldNotRemoveItsSourceMovesNothing)
               QStringList({"clash.txt"}))
         << "no copy, no temporary";
     EXPECT_EQ(folderOf("sub"), source);
+}
+
+// "Copy Checked To" and "Move Checked To" onto a memory card mounted for another user with every
+// writing allowed (a real exFAT file system, umask=000), as a user without root's override: the
+// card can hold neither the user's owner nor the bits nor the times, and every copy stands all the
+// same, a move removing its source. An item whose name the card holds under another spelling is
+// refused with "File already exists", and what the card held stays.
+TEST_F(CopyMove, OntoACardOfAnotherUserEveryItemIsCopiedOrMoved)
+{
+    testfiles::ExfatMount card(QStringLiteral("uid=12345,gid=12345,umask=000"));
+    if (!card.ok())
+        GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const QString onCard = card.path() + u'/';
+    testfiles::writeFile(onCard + "CLASH.TXT", "on the card");
+    bool asUser = false;
+    {
+        WithoutPermissionOverride user({CAP_CHOWN});
+        asUser = user.ok();
+        if (asUser) {
+            check({"a.txt", "sub", "clash.txt"});
+            dialogs.answers << card.path();
+            list.mnuCopy_Click();
+            check({"b.txt"});
+            dialogs.answers << card.path();
+            list.mnuMove_Click();
+        }
+    }
+    if (!asUser)
+        GTEST_SKIP() << "cannot give up the permission override of root";
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.shown[0].prompt,
+              "1 of 3 items could not be copied:\n\n" + source + "clash.txt: File already exists");
+    EXPECT_EQ(testfiles::readFile(onCard + "a.txt"), "alpha");
+    EXPECT_EQ(testfiles::readFile(onCard + "sub/inner.txt"), "inner");
+    EXPECT_EQ(testfiles::readFile(onCard + "b.txt"), "beta");
+    EXPECT_EQ(testfiles::readFile(onCard + "CLASH.TXT"), "on the card");
+    EXPECT_EQ(QDir(onCard).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"CLASH.TXT", "a.txt", "b.txt", "sub"}));
+    EXPECT_TRUE(QFile::exists(source + "a.txt"));
+    EXPECT_FALSE(QFile::exists(source + "b.txt"));
+    EXPECT_EQ(folderOf("b.txt"), onCard);
 }
