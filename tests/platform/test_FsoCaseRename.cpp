@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 using fsocase::entries;
@@ -135,17 +136,34 @@ TEST_F(FsoCaseRename, AnotherItemUnderAnotherSpellingIsNeverReplaced)
 
 namespace {
 
-// A rename call that behaves as the system's but refuses, with EACCES, what the test names: the
-// step that gives the item its new name from its temporary one, and the step back.
+// A rename call that behaves as the system's but for the step that gives the item its new name
+// from its temporary one, and the step back: refused (EACCES), or another program takes the new
+// name just before it.
 struct Refusing {
+    enum Mode { Refused, RefusedBothWays, TakenMeanwhile };
     static inline QByteArray newName;
-    static inline bool refuseTheWayBack = false;
+    static inline Mode mode = Refused;
+    static inline bool taken = false;
     static int rename(const char *from, const char *to, unsigned flags)
     {
         const QByteArray source(from), target(to);
-        if (source.contains(".renaming-") && (target.endsWith('/' + newName) || refuseTheWayBack)) {
-            errno = EACCES;
-            return -1;
+        if (source.contains(".renaming-")) {
+            const bool toNewName = target.endsWith('/' + newName);
+            if (mode == TakenMeanwhile && toNewName && !taken) {
+                taken = true;
+                // Made new (O_EXCL) as a saving program makes it: a FUSE driver may still answer
+                // a plain open from what it knew of the name before the first step.
+                const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (fd >= 0) {
+                    EXPECT_EQ(::write(fd, "theirs", 6), 6);
+                    ::close(fd);
+                }
+                EXPECT_GE(fd, 0) << std::strerror(errno);
+            }
+            if ((mode == Refused && toNewName) || mode == RefusedBothWays) {
+                errno = EACCES;
+                return -1;
+            }
         }
         return fso::systemMoveCalls().rename(from, to, flags);
     }
@@ -159,31 +177,45 @@ struct CallsRestored {
 } // namespace
 
 // When the item cannot take its new name from the temporary one, it takes its old name back and
-// the rename fails with the reason; when it cannot take that back either, the failure names the
-// temporary name it is under, and its contents are there.
+// the rename fails with the reason; when it cannot take that back either (refused, or taken on a
+// card by the other program's file, which has the same name there), the failure names the
+// temporary name it is under. Its contents are always there, and another program's are kept.
 TEST_F(FsoCaseRename, ASecondStepThatFailsGivesTheOldNameBackOrSaysWhereTheItemIs)
 {
-    for (const bool wayBack : {true, false}) {
-        SCOPED_TRACE(wayBack ? "the old name taken back" : "the old name refused too");
+    const struct Case {
+        const char *what;
+        Refusing::Mode mode;
+        int number;
+        bool oldNameBack;
+    } cases[] = {
+        {"refused, the old name taken back", Refusing::Refused, vb::PermissionDenied, true},
+        {"refused both ways", Refusing::RefusedBothWays, vb::PermissionDenied, false},
+        {"the new name taken meanwhile", Refusing::TakenMeanwhile, vb::FileAlreadyExists, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         clear();
         writeFile(card->path() + QStringLiteral("/IMG_0001.JPG"), "picture");
         Refusing::newName = "img_0001.jpg";
-        Refusing::refuseTheWayBack = !wayBack;
+        Refusing::mode = c.mode;
+        Refusing::taken = false;
         const CallsRestored restore{fso::setMoveCalls({Refusing::rename, fso::systemMoveCalls().link})};
         const vb::Status st = fso::MoveFile(card->path() + QStringLiteral("/IMG_0001.JPG"),
                                             card->path() + QStringLiteral("/img_0001.jpg"));
-        EXPECT_EQ(st.number, vb::PermissionDenied);
-        const auto now = entries(card->path());
+        EXPECT_EQ(st.number, c.number);
+        auto now = entries(card->path());
+        if (c.mode == Refusing::TakenMeanwhile)
+            EXPECT_EQ(now.take("img_0001.jpg"), "theirs") << shown(now);
         ASSERT_EQ(now.size(), 1) << shown(now);
         EXPECT_EQ(now.first(), "picture");
-        if (wayBack) {
-            EXPECT_EQ(st.description, QStringLiteral("Permission denied"));
+        if (c.oldNameBack) {
+            EXPECT_EQ(st.description, vb::errorText(c.number));
             EXPECT_EQ(now.firstKey(), "IMG_0001.JPG");
         } else {
             EXPECT_TRUE(now.firstKey().startsWith("IMG_0001.JPG.renaming-")) << shown(now);
-            EXPECT_EQ(st.description, QStringLiteral("Permission denied; the item could not take its old name back "
-                                                     "either and is now named \"%1\".")
-                                          .arg(QString::fromUtf8(now.firstKey())));
+            EXPECT_EQ(st.description, QStringLiteral("%1; the item could not take its old name back either and is "
+                                                     "now named \"%2\".")
+                                          .arg(vb::errorText(c.number), QString::fromUtf8(now.firstKey())));
         }
     }
 }
