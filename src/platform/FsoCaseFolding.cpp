@@ -19,6 +19,23 @@ QString folded(const QByteArray &name)
     return pathcodec::decode(name).toCaseFolded();
 }
 
+bool isAscii(const QByteArray &name)
+{
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether `entry` is another spelling of `name` (folded as `wanted`): for two ASCII names a
+// comparison of their letters, without a copy; otherwise their folded texts.
+bool sameFolded(const QByteArray &entry, const QByteArray &name, bool nameAscii, const QString &wanted)
+{
+    if (nameAscii && isAscii(entry))
+        return entry.size() == name.size() && qstrnicmp(entry.constData(), name.constData(), name.size()) == 0;
+    return folded(entry) == wanted;
+}
+
 // Whether the folder `dir` lists an entry spelled exactly `name`, or an entry other than `except`
 // that is another spelling of it. A folder that cannot be read says yes: it cannot tell.
 bool listsAnotherEntryFor(int dir, const QByteArray &name, const QByteArray &except)
@@ -32,10 +49,11 @@ bool listsAnotherEntryFor(int dir, const QByteArray &name, const QByteArray &exc
     if (err != 0)
         return true;
     const QString wanted = folded(name);
+    const bool ascii = isAscii(name);
     for (const QByteArray &entry : names) {
         if (entry == name)
             return true;
-        if (entry != except && folded(entry) == wanted)
+        if (entry != except && sameFolded(entry, name, ascii, wanted))
             return true;
     }
     return false;
