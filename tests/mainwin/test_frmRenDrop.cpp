@@ -1,3 +1,4 @@
+#include "ExfatMount.h"
 #include "MessageService.h"
 #include "PreviewTable.h"
 #include "TestFiles.h"
@@ -280,4 +281,45 @@ TEST_F(RenDropTest, RowsThatAreNoItemsFailEvenWithTheirNamesUnchanged)
     EXPECT_TRUE(exists("abc.txt"));
     EXPECT_FALSE(exists(".txt"));
     EXPECT_TRUE(exists("x_real.txt"));
+}
+
+// On a memory card (a real exFAT file system, which does not tell case apart): a row renamed to
+// another spelling of its own name by "Rename" takes it, one whose name is edited to another
+// spelling of another file's name fails with "File already exists" and stays on its row, and
+// "Rename All" renames the rest to lower case; every file keeps its contents.
+TEST_F(RenDropTest, OnACardAnotherSpellingOfTheRowsOwnNameIsTaken)
+{
+    testfiles::ExfatMount card;
+    if (!card.ok())
+        GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const QString folder = card.path() + u'/';
+    const auto onCard = [&](const QString &from, const QString &to) {
+        testfiles::writeFile(folder + from, from.toUtf8());
+        engine::PreviewRow r;
+        r.Path = folder;
+        r.Original = from;
+        r.Preview = to;
+        r.Type = QStringLiteral("JPEG Image");
+        grid.addRow(r);
+    };
+    onCard(QStringLiteral("IMG_0001.JPG"), QStringLiteral("img_0001.jpg"));
+    onCard(QStringLiteral("IMG_0002.JPG"), QStringLiteral("img_0002.jpg"));
+    onCard(QStringLiteral("Photo.JPG"), QStringLiteral("photo.jpg"));
+    frmRenDrop dlg(grid, messages);
+    dlg.show();
+    clickButton(dlg.Command3);
+    EXPECT_EQ(dlg.CurrentRow, 2u);
+    dlg.txtModName->selectAll();
+    QTest::keyClicks(dlg.txtModName, QStringLiteral("IMG_0001.jpg"));
+    clickButton(dlg.Command3);
+    EXPECT_EQ(messages.prompts(), QStringList{"File already exists"});
+    EXPECT_EQ(dlg.CurrentRow, 2u);
+    dlg.txtModName->selectAll();
+    QTest::keyClicks(dlg.txtModName, QStringLiteral("img_0002.jpg"));
+    clickButton(dlg.Command4);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"img_0001.jpg", "img_0002.jpg", "photo.jpg"}));
+    EXPECT_EQ(testfiles::readFile(folder + "img_0001.jpg"), "IMG_0001.JPG");
+    EXPECT_EQ(testfiles::readFile(folder + "img_0002.jpg"), "IMG_0002.JPG");
+    EXPECT_EQ(testfiles::readFile(folder + "photo.jpg"), "Photo.JPG");
 }
