@@ -10,6 +10,9 @@ MORVANE_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang
   xvfb xauth openbox xdotool x11-utils libimage-exiftool-perl libmp3-tag-perl
   golang-github-rwcarlsen-goexif-dev golang-github-hjfreyer-taglib-go-dev python3-mutagen eyed3 locales
   libx11-dev libxdamage-dev libxtst-dev x11-xserver-utils tigervnc-standalone-server)
+# A real exFAT file system on a loop device, as memory cards have it (the tests that need root make
+# and mount one: names that differ only in case, a mount without owners or modes).
+MORVANE_PACKAGES_TEST+=(exfatprogs exfat-fuse)
 # MORVANE_PACKAGES_BENCH: what the benchmark scripts call on top (/usr/bin/time for peak memory,
 # perl rename to time against, bc for the scripts' arithmetic), installed when the benchmarks are
 # built.
