@@ -621,14 +621,14 @@ vb::Status ItemRenamer::rename(const QString &folder, const QString &oldName, co
                 m_folder = folder;
         }
         if (m_fd >= 0) {
-            const QByteArray from = native(oldName), to = native(newName);
-            int err = ::renameat2(m_fd, from.constData(), m_fd, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+            const pathcodec::NativePath from(oldName), to(newName);
+            int err = ::renameat2(m_fd, from.c_str(), m_fd, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
             // Taken, on a folder that does not tell case apart, by the item itself under another
             // spelling: renamed through a temporary name, looked up through the folder held.
             if (err == EEXIST) {
                 const int dir = m_fd;
                 const CaseRename caseOnly = renameCaseOnly(
-                    dir, from, to,
+                    dir, QByteArray(from.c_str()), QByteArray(to.c_str()),
                     [dir](const char *a, const char *b, unsigned flags) { return ::renameat2(dir, a, dir, b, flags); },
                     [dir](const char *a, const char *b) { return ::linkat(dir, a, dir, b, 0); });
                 if (caseOnly.taken) {

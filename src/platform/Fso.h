@@ -8,7 +8,9 @@
  * A copy, and a move to another file system (a copy, then the source removed), takes regular
  * files, folders and symbolic links only: a link as a link, files and folders with their
  * modification and access times and permission bits, and all three with their owner and group
- * where the process may set them (as root; another user keeps what it makes). A FIFO, a socket or a device is never
+ * where the process may set them (as root; another user keeps what it makes). A target file
+ * system that holds no owners or modes (exFAT, FAT) refuses the bits, and may refuse the times:
+ * the copy stands without them, as cp -a keeps its copy. A FIFO, a socket or a device is never
  * opened: a copy skips it and names it in its failure, and a move of it, or of a folder holding
  * it, is refused with nothing changed.
  *
@@ -73,16 +75,27 @@ QString ParentOf(const QString &path);
 vb::Status CheckItemName(const QString &name);
 
 /** Moves or renames a file; the target must not exist. A symbolic link is an item of its own,
- *  moved as itself whether its target exists or not. */
+ *  moved as itself whether its target exists or not.
+ *
+ *  On a folder that does not tell case apart (exFAT, FAT, NTFS, case-folding folders), a new name
+ *  in the same folder that differs from the old only in case finds the item itself: it is taken
+ *  all the same, in two no-replace renames through a temporary name beside it
+ *  (NAME.renaming-XXXXXX). Should the second fail, the item takes its old name back and the
+ *  move fails with the reason; should even that fail, the failure names the temporary name the
+ *  item has. Another item under another spelling of the name is never replaced ("File already
+ *  exists"). */
 vb::Status MoveFile(const QString &source, const QString &target);
-/** Moves or renames a folder with its contents; the target must not exist. */
+/** Moves or renames a folder with its contents; the target must not exist. A new name of
+ *  another spelling of case is taken as MoveFile takes it. */
 vb::Status MoveFolder(const QString &source, const QString &target);
 /**
  * Renames items one after another by name inside their folder ("folder" ends in "/"), each of
  * a kind (`isFolder` or not) the caller has just looked up, never over an existing item. The
  * folder is opened once for the items that follow in it, not walked to for every item; after a
  * folder is renamed it is opened again by path. Only when the rename fails is the item looked
- * at: MoveFile or MoveFolder on the full paths give the answer (and the fallbacks).
+ * at: a new name of another spelling of case that finds the item itself is taken as MoveFile
+ * takes it, looked up through the folder held; otherwise MoveFile or MoveFolder on the full paths
+ * give the answer (and the fallbacks).
  */
 class ItemRenamer {
 public:
