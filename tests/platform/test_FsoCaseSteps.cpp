@@ -21,25 +21,25 @@ namespace {
 
 using Listing = QMap<QByteArray, QByteArray>;
 
-constexpr const char *BaseNames[] = {"img_0001.jpg", "photo.JPG", "readme", "dcim", "a.b"};
+constexpr const char *BaseNames[] = {"img_0001.jpg", "photo.JPG", "readme", "dcim", "a.b", "\xc3\xa4rger.txt",
+                                     "\xc3\xa9t\xc3\xa9"};
 constexpr unsigned Seeds[] = {1, 2, 3, 4};
 constexpr int Steps = 50;
 
-// `name` with each letter in a case drawn at random.
+// `name` (UTF-8) with each letter in a case drawn at random.
 QByteArray respelled(const QByteArray &name, std::mt19937 &random)
 {
-    QByteArray out = name;
-    for (char &c : out) {
-        if (std::isalpha(static_cast<unsigned char>(c)))
-            c = random() % 2 ? char(std::toupper(static_cast<unsigned char>(c)))
-                             : char(std::tolower(static_cast<unsigned char>(c)));
+    QString text = QString::fromUtf8(name);
+    for (QChar &c : text) {
+        if (c.isLetter())
+            c = random() % 2 ? c.toUpper() : c.toLower();
     }
-    return out;
+    return text.toUtf8();
 }
 
-QByteArray folded(const QByteArray &name)
+QString folded(const QByteArray &name)
 {
-    return name.toLower();
+    return QString::fromUtf8(name).toCaseFolded();
 }
 
 // Whether another entry than `self` has the name `name` on a file system that does (or does not)
@@ -82,7 +82,7 @@ void takeSteps(const Place &place, unsigned seed)
         const int spellings = place.foldsCase ? 1 : 1 + int(random() % 2);
         for (int i = 0; i < spellings; ++i) {
             const QByteArray name = respelled(base, random);
-            const QString path = place.folder + u'/' + QString::fromLatin1(name);
+            const QString path = place.folder + u'/' + QString::fromUtf8(name);
             if (QFileInfo::exists(path))
                 continue;
             if (QByteArray(base) == "dcim")
@@ -109,8 +109,10 @@ void takeSteps(const Place &place, unsigned seed)
             to = respelled(before.keys().at(int(random() % before.size())), random);  // of another's
         else
             to = respelled(BaseNames[random() % std::size(BaseNames)], random);
-        if (to == from)
-            to = from.toUpper() == from ? from.toLower() : from.toUpper();
+        if (to == from) {
+            const QString text = QString::fromUtf8(from);
+            to = (text.toUpper() == text ? text.toLower() : text.toUpper()).toUtf8();
+        }
         if (to == from)
             continue;  // a name without letters
         const bool isFolder = before.value(from).startsWith("<folder>");
@@ -118,17 +120,17 @@ void takeSteps(const Place &place, unsigned seed)
         const QString folder = place.folder + u'/';
         vb::Status st;
         if (way == 0) {
-            const QString source = folder + QString::fromLatin1(from), target = folder + QString::fromLatin1(to);
+            const QString source = folder + QString::fromUtf8(from), target = folder + QString::fromUtf8(to);
             st = isFolder ? fso::MoveFolder(source, target) : fso::MoveFile(source, target);
         } else if (way == 1) {
-            st = kept.rename(folder, QString::fromLatin1(from), QString::fromLatin1(to), isFolder);
+            st = kept.rename(folder, QString::fromUtf8(from), QString::fromUtf8(to), isFolder);
         } else {
             fso::ItemRenamer fresh;
-            st = fresh.rename(folder, QString::fromLatin1(from), QString::fromLatin1(to), isFolder);
+            st = fresh.rename(folder, QString::fromUtf8(from), QString::fromUtf8(to), isFolder);
         }
         const char *wayNames[] = {"Move", "ItemRenamer kept", "ItemRenamer"};
         steps << QStringLiteral("%1: %2 -> %3 (%4): %5")
-                     .arg(QLatin1String(wayNames[way]), QString::fromLatin1(from), QString::fromLatin1(to),
+                     .arg(QLatin1String(wayNames[way]), QString::fromUtf8(from), QString::fromUtf8(to),
                           isFolder ? QStringLiteral("folder") : QStringLiteral("file"),
                           st ? QStringLiteral("done") : st.description);
         const Listing after = entries(place.folder);
