@@ -26,7 +26,7 @@ QByteArray raw(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The three ways an item is renamed: the checked moves by path, and the renamer the rename runs
+// The two ways an item is renamed: the checked moves by path, and the renamer the rename runs
 // use, which renames by name in the folder it holds.
 enum class Way { Move, Renamer };
 
