@@ -12,10 +12,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <cstring>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 
 #include <dirent.h>
@@ -107,8 +111,12 @@ protected:
     void make(const Case &c)
     {
         ASSERT_EQ(::mkdir(base().constData(), 0755), 0);
-        for (const QByteArray &folder : c.folders)
-            ASSERT_TRUE(QDir().mkpath(pathcodec::decode(base() + folder))) << printable(folder);
+        // (Made by their bytes: a name that is not UTF-8 stays itself.)
+        for (const QByteArray &folder : c.folders) {
+            std::error_code error;
+            std::filesystem::create_directories((base() + folder).toStdString(), error);
+            ASSERT_FALSE(error) << printable(folder) << ": " << error.message();
+        }
         for (const QByteArray &file : c.files) {
             const int fd = ::open((base() + file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             ASSERT_GE(fd, 0) << printable(file);
@@ -274,4 +282,124 @@ TEST_F(UndoRecipe, UndoesWhatTheLogSaysAndNamesTheRest)
         std::error_code ignored;
         std::filesystem::remove_all(base().toStdString(), ignored);
     }
+}
+
+// Runs over names and folders drawn at random from characters that the log's reading has to tell
+// apart (" ", ":", CR, LF, a byte that is not UTF-8), beside files no row names, for a few fixed
+// seeds: after the script each file is where it was before the run, or at its row's new name with
+// that name printed for the user. A failure names its seed and rows, so that it can be replayed.
+TEST_F(UndoRecipe, RandomNamesEndWhereTheyWereOrArePrinted)
+{
+    const QString perl = QStandardPaths::findExecutable(QStringLiteral("perl"));
+    if (perl.isEmpty())
+        GTEST_SKIP() << "perl is not installed: README's recipe cannot be run";
+    const QByteArray script = readmeScript();
+    ASSERT_FALSE(script.isEmpty());
+
+    size_t undone = 0, leftPrinted = 0;
+    for (const unsigned seed : {11u, 23u, 37u, 41u, 59u, 71u}) {
+        std::mt19937 random(seed);
+        const auto draw = [&](int most) {
+            static const char alphabet[] = {'a', 'b', ' ', ':', '\r', '\n', '\xff', '.', ' ', ':'};
+            QByteArray name;
+            const int length = std::uniform_int_distribution<int>(1, most)(random);
+            for (int i = 0; i < length; ++i)
+                name += alphabet[std::uniform_int_distribution<size_t>(0, sizeof alphabet - 1)(random)];
+            return name == "." || name == ".." ? name + 'x' : name;
+        };
+        Case c;
+        c.what = "random";
+        // Two folders besides the case's own, with drawn names.
+        std::vector<QByteArray> subs{QByteArray()};
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray sub = draw(5) + '/';
+            if (std::find(subs.begin(), subs.end(), sub) == subs.end()) {
+                subs.push_back(sub);
+                c.folders.push_back(sub);
+            }
+        }
+        std::set<QByteArray> taken;
+        for (const QByteArray &sub : subs)
+            taken.insert(sub.chopped(sub.isEmpty() ? 0 : 1));
+        for (int i = 0; i < 14; ++i) {
+            const QByteArray sub = subs[std::uniform_int_distribution<size_t>(0, subs.size() - 1)(random)];
+            const QByteArray name = draw(6);
+            if (!taken.insert(sub + name).second)
+                continue;
+            c.files.push_back(sub + name);
+            // Two of three files are renamed: the new name adds drawn text before or after, or
+            // is drawn whole (and may be taken: the row fails then).
+            const int kind = std::uniform_int_distribution<int>(0, 5)(random);
+            if (kind < 2)
+                c.rows.push_back({name, draw(3) + name, false, sub});
+            else if (kind < 4)
+                c.rows.push_back({name, name + draw(3), false, sub});
+            else if (kind == 4)
+                c.rows.push_back({name, draw(4), false, sub});
+        }
+        std::string rows;
+        for (const Row &row : c.rows)
+            rows += printable(row.sub + row.original) + " -> " + printable(row.preview) + "\n";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", rows:\n" + rows);
+
+        m_case = "r" + QByteArray::number(seed);
+        grid = PreviewTable();
+        for (const QString &entry : QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(homeFile(entry));
+        make(c);
+        if (HasFatalFailure())
+            return;
+        const auto before = tree();
+        app.SaveLogFile = 1;
+        engine.Previewed = true;
+        cmdExecute_Click(engine, grid);
+        const QString log = runLog();
+        ASSERT_FALSE(log.isEmpty());
+        const auto afterRun = tree();
+        QProcess undo;
+        undo.setWorkingDirectory(home.path());
+        undo.start(perl, {QStringLiteral("-e"), QString::fromUtf8(script), QFileInfo(log).fileName()});
+        ASSERT_TRUE(undo.waitForFinished(60000));
+        const QByteArray told = undo.readAllStandardError();
+        SCOPED_TRACE("the script printed: " + printable(told));
+
+        // Each file holds its own path as it was made: where is each now?
+        const auto after = tree();
+        std::map<std::string, std::string> whereNow;  // content -> path
+        for (const auto &[path, content] : after)
+            if (content != "folder")
+                whereNow[content] = path;
+        EXPECT_EQ(after.size(), before.size()) << "entries came or went";
+        for (const auto &[path, content] : before) {
+            if (content == "folder") {
+                EXPECT_EQ(after.count(path), 1u) << printable(QByteArray::fromStdString(path));
+                continue;
+            }
+            const auto now = whereNow.find(content);
+            ASSERT_NE(now, whereNow.end()) << "gone: " << printable(QByteArray::fromStdString(path));
+            const bool named = std::any_of(c.rows.begin(), c.rows.end(), [&](const Row &r) {
+                return (r.sub + r.original).toStdString() == path;
+            });
+            if (now->second == path) {
+                // (Renamed by the run: it was not at its path after the run.)
+                const auto ran = afterRun.find(path);
+                undone += named && (ran == afterRun.end() || ran->second != content) ? 1 : 0;
+                continue;
+            }
+            ++leftPrinted;
+            // Moved: only to its row's new name, and printed.
+            const Row *row = nullptr;
+            for (const Row &r : c.rows)
+                if ((r.sub + r.original).toStdString() == path)
+                    row = &r;
+            ASSERT_NE(row, nullptr) << "a file no row names was renamed: " << printable(QByteArray::fromStdString(path));
+            EXPECT_EQ(now->second, (row->sub + row->preview).toStdString());
+            EXPECT_TRUE(told.contains(row->original + " : " + row->preview + " : "))
+                << "left renamed without a word: " << printable(row->original);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(base().toStdString(), ignored);
+    }
+    std::cout << undone << " renames undone, " << leftPrinted << " left and printed\n";
+    EXPECT_GT(undone, leftPrinted) << "the runs' names are mostly ones the script reads for sure";
 }
