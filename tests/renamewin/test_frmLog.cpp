@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <gtest/gtest.h>
 
 using renamewin::frmLog;
@@ -267,4 +268,59 @@ TEST(LogViewer, RecordsOfNamesHoldingSeparatorsOrLineEnds)
     }
     EXPECT_EQ(row(*viewer.GridLog, count + 1), QStringList({"/p/", "killed\r\nhere.txt", "k.txt", ""}));
     EXPECT_EQ(viewer.GridLog->CellBackColor(count + 1, 4), 255);
+}
+
+// Records of names and folders drawn at random from characters the reading has to tell apart
+// (" ", ":", CR, LF, a byte that is not UTF-8), some rows failed and the last one unfinished, for a
+// few fixed seeds: the viewer shows one row per record, each with the fields written, or with the
+// names marked uncertain and the same text divided otherwise.
+TEST(LogViewer, RandomNamesShowAsWrittenOrMarkedUncertain)
+{
+    for (const unsigned seed : {3u, 17u, 29u, 43u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto draw = [&](int most) {
+            static const char alphabet[] = {'a', 'b', ' ', ':', '\r', '\n', '\xff', '.', ' ', ':'};
+            QByteArray name;
+            const int length = std::uniform_int_distribution<int>(1, most)(random);
+            for (int i = 0; i < length; ++i)
+                name += alphabet[std::uniform_int_distribution<size_t>(0, sizeof alphabet - 1)(random)];
+            return pathcodec::decode(name);
+        };
+        QTemporaryDir dir;
+        qputenv("VEXLO_HOME", QFile::encodeName(dir.path()));
+        engine::RenameLog log(QDateTime(QDate(2026, 12, 9), QTime(20, 49, 36)), dir.filePath("templog.log"));
+        const vb::Status opened = log.open();
+        qunsetenv("VEXLO_HOME");
+        ASSERT_TRUE(opened);
+        std::vector<QStringList> written;
+        const QStringList results = {engine::RenameLog::successText(), QStringLiteral("File already exists"),
+                                     QStringLiteral("Path/File access error"), QStringLiteral("Permission denied")};
+        for (int i = 0; i < 40; ++i) {
+            const QString folder = QStringLiteral("/p/") + (i % 3 ? draw(5) + u'/' : QString());
+            const QString result = results[std::uniform_int_distribution<qsizetype>(0, results.size() - 1)(random)];
+            written.push_back({folder, draw(6), draw(6), i == 39 ? QString() : result});
+            ASSERT_TRUE(log.begin(folder, written.back()[1], written.back()[2]));
+            if (i < 39)
+                ASSERT_TRUE(log.write(folder, written.back()[1], written.back()[2], result));
+        }
+        frmLog viewer(nullptr, log.runFile());
+        ASSERT_EQ(viewer.GridLog->Rows(), written.size());
+        int uncertain = 0;
+        for (size_t r = 1; r <= written.size(); ++r) {
+            const QStringList &w = written[r - 1];
+            const QStringList shown = row(*viewer.GridLog, r);
+            SCOPED_TRACE("row " + std::to_string(r) + ": " + pathcodec::printable(w.join(QStringLiteral(" | "))).toStdString());
+            EXPECT_EQ(shown[0], w[0]);
+            EXPECT_EQ(shown[3], w[3]);
+            EXPECT_EQ(viewer.GridLog->CellBackColor(r, 4), w[3] == engine::RenameLog::successText() ? -1 : 255);
+            if (viewer.GridLog->CellBackColor(r, 2) == 0x80FFFF) {
+                ++uncertain;
+                EXPECT_EQ(shown[1] + QStringLiteral(" : ") + shown[2], w[1] + QStringLiteral(" : ") + w[2]);
+            } else {
+                EXPECT_EQ(shown, w);
+            }
+        }
+        EXPECT_LT(uncertain, int(written.size()) / 2);
+    }
 }
