@@ -19,8 +19,8 @@ QList<qsizetype> separatorsIn(const QString &text, qsizetype from, qsizetype to)
     return at;
 }
 
-// The old line's reading, for a line not of the run's shape: split from the left at its first
-// three separators.
+// The reading of a line not of the run's shape: split from the left at its first three
+// separators.
 LogLine fromTheLeft(const QString &line)
 {
     LogLine out;
@@ -40,21 +40,21 @@ LogLine fromTheLeft(const QString &line)
 
 // Where the folder of a line of the run's shape ends (the index of its separator), or -1: the
 // last "/" followed by a separator after which two names without "/" and their separators come.
-qsizetype folderEnd(const QString &line)
+qsizetype folderEnd(QStringView line)
 {
     if (!line.startsWith(u'/'))
         return -1;
     for (qsizetype slash = line.lastIndexOf(QStringLiteral("/ : ")); slash >= 0;
          slash = slash > 0 ? line.lastIndexOf(QStringLiteral("/ : "), slash - 1) : -1) {
+        // The names come before the next "/" (the one of the candidate tried before, at most:
+        // each piece of the line is looked at once or twice).
         const qsizetype rest = slash + 1 + Separator.size();
         qsizetype nextSlash = line.indexOf(u'/', rest);
         if (nextSlash < 0)
             nextSlash = line.size();
-        const qsizetype first = line.indexOf(Separator, rest + 1);
-        if (first < 0 || first + Separator.size() > nextSlash)
-            continue;
-        const qsizetype second = line.indexOf(Separator, first + Separator.size() + 1);
-        if (second >= 0 && second + Separator.size() <= nextSlash)
+        const QStringView names = line.sliced(rest, nextSlash - rest);
+        const qsizetype first = names.indexOf(Separator, 1);
+        if (first > 0 && names.indexOf(Separator, first + Separator.size() + 1) > 0)
             return slash + 1;
     }
     return -1;
@@ -110,17 +110,21 @@ LogLine LogLine::parse(const QString &line)
 QStringList LogLine::joinPieces(const QStringList &pieces)
 {
     QStringList lines;
+    bool ended = false;  // whether the last line can end a line
     for (const QString &piece : pieces) {
-        // (Text that does not begin as the run's lines do, written by hand or by another
-        // program, keeps its own lines.)
         // (The rest of a name or a folder after its CR LF is followed by a separator at least:
         // a piece without one after a whole line is a line of its own, of whatever shape.)
-        const bool ended = canEndLine(lines.isEmpty() ? QString() : lines.constLast());
         if (!lines.isEmpty() && lines.constLast().startsWith(u'/')
-            && (!ended || (!piece.startsWith(u'/') && piece.contains(Separator))))
+            && (!ended || (!piece.startsWith(u'/') && piece.contains(Separator)))) {
+            // A line that could end stays so; one that could not may end now, by a folder's end
+            // after its last "/" so far (the text before it was looked at already).
+            const qsizetype from = ended ? 0 : lines.constLast().lastIndexOf(u'/');
             lines.last() += QStringLiteral("\r\n") + piece;
-        else
+            ended = ended || folderEnd(QStringView(lines.constLast()).sliced(from)) >= 0;
+        } else {
             lines.append(piece);
+            ended = canEndLine(piece);
+        }
     }
     return lines;
 }
