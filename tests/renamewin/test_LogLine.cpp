@@ -66,6 +66,7 @@ TEST(LogLine, ReadsTheRunsShapeFromBothEnds)
         {"/p/ : a : b : Path/File access error", {"/p/", "a", "b", "Path/File access error"}, false},
         {"/p/x : y/ : z/ : a : b : Rename Successful", {"/p/x : y/ : z/", "a", "b", "Rename Successful"}, false},
         {"/p/ : a : b : : ", {"/p/", "a", "b :", ""}, false},
+        {"/ : a : b : Rename Successful", {"/", "a", "b", "Rename Successful"}, false},
         {"/p/ : one : two : three : Rename Successful", {"/p/", "one : two", "three", "Rename Successful"}, true},
     };
     for (const auto &c : cases) {
