@@ -92,16 +92,16 @@ struct Row {
     QByteArray original;  // the names as their bytes
     QByteArray preview;
     bool isFolder;
-    QByteArray sub;  // the row's folder below the data folder ("" or ending in "/")
+    QByteArray sub;  // the row's folder below the case's folder ("" or ending in "/")
 };
 
 struct Case {
     const char *what;
-    std::vector<QByteArray> folders;          // made first (below the data folder)
-    std::vector<QByteArray> files;            // made with their own path as their bytes
+    std::vector<QByteArray> folders;  // made first, below the case's folder
+    std::vector<QByteArray> files;    // made below it, each holding its own path as its bytes
     std::vector<Row> rows;
-    std::vector<size_t> leftRenamed;          // the rows the script leaves renamed and prints
-    const char *killedAt = nullptr;           // the run dies in the row whose new name holds this
+    std::vector<size_t> leftRenamed;  // the rows the script leaves renamed and prints
+    const char *killedAt = nullptr;   // the run dies in the row whose new name holds this
 };
 
 class UndoRecipe : public RenameRun {
@@ -187,8 +187,9 @@ TEST_F(UndoRecipe, UndoesWhatTheLogSaysAndNamesTheRest)
     const QByteArray script = readmeScript();
     ASSERT_FALSE(script.isEmpty()) << "README.md holds no undo script under \"The rename log\"";
 
-    // The folders that hold CR LF repeat the path of their case's folder after it: their second
-    // piece begins with "/" and names a folder of its own, which holds a file of the same name.
+    // The folders that hold CR LF repeat the path of their case's folder (the second and the third,
+    // numbered from 1) after it: their second piece begins with "/" and names a folder of its own,
+    // which holds a file of the same name.
     const QByteArray echo = "evil\r\n" + pathcodec::encode(dir()) + "2/other/";
     const QByteArray lineLike = " : r : s : Rename Successful\r\n" + pathcodec::encode(dir()) + "3/other/";
     const Case cases[] = {
