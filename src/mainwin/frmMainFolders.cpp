@@ -334,6 +334,19 @@ void frmMain::Check1_Click()
 void frmMain::Check2_Click()
 {
     AppState &s = m_state;
+    // The list searches the folder last chosen for it. Before one is chosen its folder is the
+    // root, and a search of its subfolders would list the whole machine: nothing is searched
+    // then, the box keeps its state and the folder chosen next is searched as it says.
+    if (s.SearchRootFolder.isEmpty() || lvw2->Path() != s.SearchRootFolder) {
+        lvw2->setRecursive(Check2->isChecked());
+        if (Check2->isChecked())
+            AppendLog(QStringLiteral("Subdirectory Search Activated. No folder is chosen yet: the folder you choose "
+                                     "is searched with its subdirectories.")
+                      + CRLF);
+        else
+            AppendLog(QStringLiteral("Subdirectory Search Deactivated. ") + CRLF);
+        return;
+    }
     if (Check2->isChecked()) {
         AppendLog(QStringLiteral("Subdirectory Search Activated. ") + CRLF);
         lvw2->setRecursive(true);

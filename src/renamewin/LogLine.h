@@ -4,6 +4,7 @@
  * result, written by the rename run as "folder : old : new : result".
  */
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace renamewin {
@@ -13,6 +14,10 @@ struct LogLine {
     std::array<QString, 4> Fields;
     /** How many fields the line holds (1 to 4). */
     int FieldCount = 0;
+    /** The two names could be divided in more than one way (a name holds " : ", or begins or
+     *  ends so that a separator beside it can be read as its own): Fields[1] and Fields[2] are
+     *  the likeliest of them, not what the line says for sure. */
+    bool Uncertain = false;
 
     /** The result text of a successful rename. */
     static const QString Successful;
@@ -21,14 +26,29 @@ struct LogLine {
     bool failed() const { return FieldCount < 4 || Fields[3] != Successful; }
 
     /**
-     * Splits a log line at " : ". A line with up to three separators is split from the left,
-     * the fields it lacks stay empty. A line with more separators holds names or a folder
-     * with " : " in them, so it is split from both ends instead: the result is the text after
-     * the last separator, the folder ends at the first separator that follows a "/" (folders
-     * end in "/"; else at the first separator), and the old and new names are divided at the
-     * separator between them that makes the two names closest in length.
+     * Splits a log line at " : ". The run writes the folder as a path that begins and ends with
+     * "/", names that hold no "/", and a result: a line of that shape is read from both ends. Its
+     * folder ends at the last "/" before a separator that leaves the two names and the result
+     * behind it; its result is the text after the last separator ("Rename Successful" when the
+     * line ends so); and its names are divided at the one separator between them. When there are
+     * several (a name holds " : ", or one ends in " :" or begins with ": "), the division that
+     * makes the two names closest in length is taken and the line is Uncertain. Any other line
+     * is split from the left at its first three separators, the fields it lacks staying empty.
      */
     static LogLine parse(const QString &line);
+
+    /** Whether `text` can be a whole line as the run writes it, up to the separator before its
+     *  result at least: a folder that begins and ends with "/", then two names without "/". */
+    static bool canEndLine(const QString &text);
+
+    /**
+     * The lines of a record cut at its CR LFs into `pieces`, joined again where a CR LF is part
+     * of a name or a folder: any piece after one that cannot end a line continues it, and so does
+     * a piece that does not begin with "/" (no line begins otherwise) but holds a separator (the
+     * rest of a name or folder is followed by one). Text before that does not begin with "/" (not
+     * the run's) keeps its lines as they are.
+     */
+    static QStringList joinPieces(const QStringList &pieces);
 };
 
 } // namespace renamewin

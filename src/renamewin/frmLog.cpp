@@ -12,12 +12,16 @@ namespace renamewin {
 namespace {
 // The colour of a failed result: red.
 constexpr int64_t FailedColor = 255;
+// The colour of two names that the line could divide in more than one way: light yellow.
+constexpr int64_t UncertainColor = 0x80FFFF;
 
 /**
  * The lines of a record, each decoded as names are. A run ends every line with CR LF, and a name
  * on Linux may hold a line feed or a carriage return of its own: a record that holds CR LF is
  * split there alone, so that such a name stays in its row (a line end left at the very end of the
- * record ends its last line). A record without CR LF is either a run's first row still
+ * record ends its last line); a name or a folder may hold CR LF too, so the pieces are joined
+ * again where a piece cannot begin a line or the one before cannot end one (LogLine::joinPieces).
+ * A record without CR LF is either a run's first row still
  * unfinished (the run was killed in it, or is in it now): its names and the separator before the
  * result, which stay one row whatever line breaks the names hold; or one written by hand or by
  * another program, whose lines end at CR, LF or CR LF.
@@ -32,18 +36,18 @@ QStringList recordLines(const QByteArray &bytes)
             return {pathcodec::decode(body)};
         return textfile::decodeLines(body, [](qsizetype) { return true; });
     }
-    QStringList lines;
+    QStringList pieces;
     qsizetype start = 0;
     for (qsizetype end = body.indexOf("\r\n"); end >= 0; end = body.indexOf("\r\n", start)) {
-        lines << pathcodec::decode(body.sliced(start, end - start));
+        pieces << pathcodec::decode(body.sliced(start, end - start));
         start = end + 2;
     }
     QByteArrayView last = body.sliced(start);
     if (last.endsWith('\n') || last.endsWith('\r'))
         last.chop(1);
     if (!last.isEmpty())
-        lines << pathcodec::decode(last);
-    return lines;
+        pieces << pathcodec::decode(last);
+    return LogLine::joinPieces(pieces);
 }
 } // namespace
 
@@ -118,6 +122,10 @@ void frmLog::showLines(const QByteArray &bytes)
             GridLog->setCellText(row, field + 1, line.Fields[size_t(field)]);
         if (line.failed())
             GridLog->setCellBackColor(row, 4, FailedColor);
+        if (line.Uncertain) {
+            GridLog->setCellBackColor(row, 2, UncertainColor);
+            GridLog->setCellBackColor(row, 3, UncertainColor);
+        }
     }
     GridLog->flush();
 }

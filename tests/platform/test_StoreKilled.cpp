@@ -158,7 +158,7 @@ struct StoreFolder {
             for (const QString &text : told)
                 std::cerr << text.toStdString() << '\n';
             return told.isEmpty() ? 0 : 1;
-        });
+        }, 120s);
         EXPECT_EQ(result, std::optional<int>(0)) << "the later save did not end, or told a failure";
         EXPECT_TRUE(testfiles::readFile(path) == expected) << "the later save did not merge into the file as left";
         EXPECT_EQ(modeOf(path), StoreMode);
@@ -237,10 +237,10 @@ TEST(StoreKilled, AtEachPointOfASaveTheFileIsOneTextWhole)
 
         const pid_t child = store.startSave(run, point.seam, false);
         ASSERT_GT(child, 0);
-        if (!testfiles::waitUntilStopped(child)) {
+        if (const std::string instead = testfiles::waitForStop(child, 120s); !instead.empty()) {
             ::kill(child, SIGKILL);
             testfiles::waitForEnd(child);
-            FAIL() << "the save never came to the point";
+            FAIL() << "the save never came to the point: " << instead;
         }
         {
             const storelock::FolderLock lock(store.folder, 0ms);
@@ -333,10 +333,12 @@ TEST(StoreKilled, AtRandomMomentsTheFileIsOneTextWhole)
         const pid_t child = store.startSave(run, inTheReplace ? std::function<void()>(stopInTheReplace) : [] {},
                                             !inTheReplace);
         ASSERT_GT(child, 0);
-        if (!testfiles::waitUntilStopped(child)) {
+        // The stop is the sign the run came to its save; the bound is only for a run that never
+        // does, far longer than a loaded machine takes to get there.
+        if (const std::string instead = testfiles::waitForStop(child, 120s); !instead.empty()) {
             ::kill(child, SIGKILL);
             testfiles::waitForEnd(child);
-            FAIL() << "the run did not come to its save";
+            FAIL() << "the run did not come to its save: " << instead;
         }
         ::kill(child, SIGCONT);
         std::this_thread::sleep_for(at);

@@ -127,6 +127,11 @@ TEST(VbConvert, CDateReadsTheFixedFormsAsTheParserDoes)
         {"2015-01-01 24:00:00", nullptr}, {"2015-01-01 00:60:00", nullptr}, {"0000:00:00 00:00:00", nullptr},
         {"2015-01/01 00:00:00", nullptr}, {"2015:01:01T00:00:00", nullptr}, {"2015-01-01 00-00-00", nullptr},
         {"2015-01-0a 00:00:00", nullptr},
+        // A character just below '0' in a digit's place, and a form with more after its 19
+        // characters: no date, and none read from the first 19 characters either.
+        {"2015-01-1. 12:00:00", nullptr}, {"2015-01-01 12:00:0/", nullptr}, {"2015/0 /01 12:00:00", nullptr},
+        {"2015:01:01 12:00:00+02:00", nullptr}, {"2015-01-01 12:00:001", nullptr},
+        {"2015-01-01T12:00:00Z", nullptr},
     };
     const QLocale previous;
     for (const char *name : {"C", "de_DE", "en_US", "sv_SE", "ja_JP"}) {

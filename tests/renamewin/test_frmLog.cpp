@@ -1,5 +1,6 @@
 // The rename log viewer: one row per log line, failed results in red, columns a quarter wide.
 #include "Grid.h"
+#include "PathCodec.h"
 #include "RenameLog.h"
 #include "TestFiles.h"
 #include "frmLog.h"
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <gtest/gtest.h>
 
 using renamewin::frmLog;
@@ -50,8 +52,9 @@ TEST(LogViewer, RowsAndColoursOfTheLog)
     for (size_t r = 1; r <= 7; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(viewer.GridLog->CellBackColor(r, 4), red[r - 1] ? 255 : -1);
+        // (The names of row 4 divide in two ways: "one" and "two : three" too.)
         for (int c = 1; c <= 3; ++c)
-            EXPECT_EQ(viewer.GridLog->CellBackColor(r, c), -1);
+            EXPECT_EQ(viewer.GridLog->CellBackColor(r, c), r == 4 && c > 1 ? 0x80FFFF : -1);
     }
 
     // The log of the next run replaces the rows when the viewer is shown again.
@@ -216,4 +219,108 @@ TEST(LogViewer, AnUnfinishedFirstRowKeepsTheLineBreaksOfItsNames)
     frmLog viewer(nullptr, byHand);
     ASSERT_EQ(viewer.GridLog->Rows(), 2u);
     EXPECT_EQ(row(*viewer.GridLog, 2), QStringList({"/p/", "c", "d", "File not found"}));
+}
+
+// The run's own records of names and folders that hold " : ", ": ", " :", CR LF or bytes that are
+// not UTF-8, of a failure and of the row a killed run was at: each record is one row with the
+// fields the run wrote. Names that the record lets divide in more than one way show the likeliest
+// division, both names in light yellow; failures have their result in red.
+TEST(LogViewer, RecordsOfNamesHoldingSeparatorsOrLineEnds)
+{
+    QTemporaryDir dir;
+    qputenv("VEXLO_HOME", QFile::encodeName(dir.path()));
+    engine::RenameLog log(QDateTime(QDate(2026, 12, 9), QTime(20, 49, 36)), dir.filePath("templog.log"));
+    const vb::Status opened = log.open();
+    qunsetenv("VEXLO_HOME");
+    ASSERT_TRUE(opened);
+    const QString notUtf8 = pathcodec::decode("\xff\xfe.txt");
+    const struct {
+        QStringList fields;
+        bool uncertain;
+    } rows[] = {
+        {{"/p/", "tail :", "X_tail :", "Rename Successful"}, true},
+        {{"/p/", "a: b.txt", "X_a: b.txt", "Rename Successful"}, false},
+        {{"/p/", ": lead", "X_: lead", "Rename Successful"}, false},
+        {{"/p/evil\r\n/q/other/", "a.txt", "X_a.txt", "Rename Successful"}, false},
+        {{"/p/x : y/ : z/", "a.txt", "b.txt", "Rename Successful"}, false},
+        {{"/p/", "cr\r\nlf.txt", "X_cr\r\nlf.txt", "Rename Successful"}, false},
+        {{"/p/", "\r\nx", "y", "Rename Successful"}, false},
+        {{"/p/", notUtf8, "X_" + notUtf8, "Rename Successful"}, false},
+        {{"/p/", "a", "b :", "File already exists"}, false},
+        {{"/p/", "c", "d", "Path/File access error"}, false},
+        {{"/p/", "p : q", "X_p : q", "Rename Successful"}, true},
+    };
+    for (const auto &r : rows) {
+        ASSERT_TRUE(log.begin(r.fields[0], r.fields[1], r.fields[2]));
+        ASSERT_TRUE(log.write(r.fields[0], r.fields[1], r.fields[2], r.fields[3]));
+    }
+    // The run is killed in its last row, a name of which holds CR LF.
+    ASSERT_TRUE(log.begin("/p/", "killed\r\nhere.txt", "k.txt"));
+    frmLog viewer(nullptr, log.runFile());
+    const size_t count = std::size(rows);
+    ASSERT_EQ(viewer.GridLog->Rows(), count + 1);
+    for (size_t r = 1; r <= count; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(row(*viewer.GridLog, r), rows[r - 1].fields);
+        EXPECT_EQ(viewer.GridLog->CellBackColor(r, 4), rows[r - 1].fields[3] == "Rename Successful" ? -1 : 255);
+        for (int c = 2; c <= 3; ++c)
+            EXPECT_EQ(viewer.GridLog->CellBackColor(r, c), rows[r - 1].uncertain ? 0x80FFFF : -1);
+    }
+    EXPECT_EQ(row(*viewer.GridLog, count + 1), QStringList({"/p/", "killed\r\nhere.txt", "k.txt", ""}));
+    EXPECT_EQ(viewer.GridLog->CellBackColor(count + 1, 4), 255);
+}
+
+// Records of names and folders drawn at random from characters the reading has to tell apart
+// (" ", ":", CR, LF, a byte that is not UTF-8), some rows failed and the last one unfinished, for a
+// few fixed seeds: the viewer shows one row per record, each with the fields written, or with the
+// names marked uncertain and the same text divided otherwise.
+TEST(LogViewer, RandomNamesShowAsWrittenOrMarkedUncertain)
+{
+    for (const unsigned seed : {3u, 17u, 29u, 43u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto draw = [&](int most) {
+            static const char alphabet[] = {'a', 'b', ' ', ':', '\r', '\n', '\xff', '.', ' ', ':'};
+            QByteArray name;
+            const int length = std::uniform_int_distribution<int>(1, most)(random);
+            for (int i = 0; i < length; ++i)
+                name += alphabet[std::uniform_int_distribution<size_t>(0, sizeof alphabet - 1)(random)];
+            return pathcodec::decode(name);
+        };
+        QTemporaryDir dir;
+        qputenv("VEXLO_HOME", QFile::encodeName(dir.path()));
+        engine::RenameLog log(QDateTime(QDate(2026, 12, 9), QTime(20, 49, 36)), dir.filePath("templog.log"));
+        const vb::Status opened = log.open();
+        qunsetenv("VEXLO_HOME");
+        ASSERT_TRUE(opened);
+        std::vector<QStringList> written;
+        const QStringList results = {engine::RenameLog::successText(), QStringLiteral("File already exists"),
+                                     QStringLiteral("Path/File access error"), QStringLiteral("Permission denied")};
+        for (int i = 0; i < 40; ++i) {
+            const QString folder = QStringLiteral("/p/") + (i % 3 ? draw(5) + u'/' : QString());
+            const QString result = results[std::uniform_int_distribution<qsizetype>(0, results.size() - 1)(random)];
+            written.push_back({folder, draw(6), draw(6), i == 39 ? QString() : result});
+            ASSERT_TRUE(log.begin(folder, written.back()[1], written.back()[2]));
+            if (i < 39)
+                ASSERT_TRUE(log.write(folder, written.back()[1], written.back()[2], result));
+        }
+        frmLog viewer(nullptr, log.runFile());
+        ASSERT_EQ(viewer.GridLog->Rows(), written.size());
+        int uncertain = 0;
+        for (size_t r = 1; r <= written.size(); ++r) {
+            const QStringList &w = written[r - 1];
+            const QStringList shown = row(*viewer.GridLog, r);
+            SCOPED_TRACE("row " + std::to_string(r) + ": " + pathcodec::printable(w.join(QStringLiteral(" | "))).toStdString());
+            EXPECT_EQ(shown[0], w[0]);
+            EXPECT_EQ(shown[3], w[3]);
+            EXPECT_EQ(viewer.GridLog->CellBackColor(r, 4), w[3] == engine::RenameLog::successText() ? -1 : 255);
+            if (viewer.GridLog->CellBackColor(r, 2) == 0x80FFFF) {
+                ++uncertain;
+                EXPECT_EQ(shown[1] + QStringLiteral(" : ") + shown[2], w[1] + QStringLiteral(" : ") + w[2]);
+            } else {
+                EXPECT_EQ(shown, w);
+            }
+        }
+        EXPECT_LT(uncertain, int(written.size()) / 2);
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // A step that might wait for good (a FIFO opened for reading blocks until someone writes to it),
 // run in a child process with a bounded wait: a fault makes its test fail, never hang the suite.
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -37,21 +39,34 @@ inline std::optional<int> runInChild(const std::function<int()> &step,
     }
 }
 
+/** Waits (at most `limit`) until the child `pid` has stopped (SIGSTOP). Empty when it has;
+ *  else what became of it instead, for a test's message: it exited (with its code), a signal
+ *  ended it, or it was still running when the time was up. */
+inline std::string waitForStop(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(30))
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t changed = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (changed == pid && WIFSTOPPED(status))
+            return {};
+        if (changed == pid && WIFEXITED(status))
+            return "it exited with " + std::to_string(WEXITSTATUS(status));
+        if (changed == pid && WIFSIGNALED(status))
+            return "signal " + std::to_string(WTERMSIG(status)) + " ended it";
+        if (changed != 0 && changed != pid)
+            return "waiting for it failed (errno " + std::to_string(errno) + ")";
+        if (std::chrono::steady_clock::now() >= until)
+            return "it was still running after " + std::to_string(limit.count()) + " ms";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 /** Waits (at most `limit`) until the child `pid` has stopped (SIGSTOP); false when it has not
  *  within that time, or ended instead. */
 inline bool waitUntilStopped(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        const pid_t changed = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
-        if (changed == pid && WIFSTOPPED(status))
-            return true;
-        if (changed != 0)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return waitForStop(pid, limit).empty();
 }
 
 /** Waits (at most `limit`) for the child `pid` to end; its exit code, or -1 when it did not exit
