@@ -27,10 +27,11 @@ void formSelExif::pick(bool markDateChosen)
     if (index < 0)
         return;
     if (index == ExifDateTimeIndex) {
-        m_pickers.showPictureDate();
         if (markDateChosen)
             m_app.ExifDateChosen = true;
+        // Written first: a picture-date picker made now shows the format the field holds.
         writeToken(exifDateTimeToken());
+        m_pickers.showPictureDate();
     } else {
         writeToken(exifTagToken(list1->item(index)->text()));
     }

@@ -269,6 +269,65 @@ TEST_F(TokenPickersTest, EachPickerWritesOnlyToTheFieldOfTheLastChoice)
     clickButton(again->Command1);
 }
 
+// A date or time picker opens with a format chosen, also the first time (nothing remembered), so
+// that "OK" right away gives a token: the remembered format, else the one the field holds, else
+// the first of the list. "OK" on a text the user emptied leaves the field as it is.
+TEST_F(TokenPickersTest, AFormatPickerOpensWithAFormatThatOKWrites)
+{
+    showPanel(TokenAction::Suffix);
+    QComboBox *suffix = combo(TokenAction::Suffix);
+    struct Case {
+        const char *item;
+        PickerKind kind;
+        const char *remembered;
+        const char *shown;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"$current_date$", PickerKind::Date, "", "$date_long$", "$date_long$"},
+        {"$modified_date$", PickerKind::Date, "", "$date_long$", "$mod_date_long$"},
+        {"$current_time$", PickerKind::Time, "", "$time_12hrs$", "$time_12hrs$"},
+        {"$modified_time$", PickerKind::Time, "", "$time_12hrs$", "$mod_time_12hrs$"},
+        {"$current_date$", PickerKind::Date, "$yyyy$", "$yyyy$", "$yyyy$"},
+        // The picture-date picker shows the default picture date the EXIF picker wrote.
+        {"$Exif Data$", PickerKind::PictureDate, "", "$mmddyyyy$", "$Exif_date_$mmddyyyy$"},
+        {"$Exif Data$", PickerKind::PictureDate, "$hour$", "$hour$", "$Exif_date_$hour$"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " remembered " + c.remembered);
+        app.DateFormatText = QString::fromUtf8(c.remembered);
+        app.TimeFormatText = QString::fromUtf8(c.remembered);
+        app.LastListIndex = -1;
+        choose(suffix, QString::fromUtf8(c.item));
+        if (c.kind == PickerKind::PictureDate)
+            clickRow(picker<renamewin::formSelExif>(PickerKind::Exif), renamewin::ExifDateTimeIndex);
+        auto *p = qobject_cast<renamewin::FormatPicker *>(pickers.openPicker(c.kind));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->cmbFirst->currentText(), QString::fromUtf8(c.shown));
+        clickButton(p->Command1);
+        EXPECT_EQ(suffix->currentText(), QString::fromUtf8(c.written));
+        EXPECT_EQ(pickers.openPicker(c.kind), nullptr);
+        pickers.close({PickerKind::Exif});
+        settle();
+    }
+
+    // A text emptied by the user gives no token: "OK" closes and the field keeps its text.
+    for (const char *item : {"$current_date$", "$modified_time$"}) {
+        SCOPED_TRACE(item);
+        choose(suffix, QString::fromUtf8(item));
+        auto *p = qobject_cast<renamewin::FormatPicker *>(
+            pickers.openPicker(QByteArray(item).contains("date") ? PickerKind::Date : PickerKind::Time));
+        ASSERT_NE(p, nullptr);
+        p->cmbFirst->setFocus();
+        p->cmbFirst->lineEdit()->selectAll();
+        QTest::keyClick(p->cmbFirst->lineEdit(), Qt::Key_Delete);
+        ASSERT_TRUE(p->cmbFirst->currentText().isEmpty());
+        clickButton(p->Command1);
+        EXPECT_EQ(suffix->currentText(), QString::fromUtf8(item));
+        settle();
+    }
+}
+
 TEST_F(TokenPickersTest, GridCellWriteBack)
 {
     CellGrid grid;
@@ -391,12 +450,16 @@ TEST_F(TokenPickersTest, ClosingEachPickerByEachPath)
             EXPECT_EQ(pickers.openPicker(o.kind), nullptr);
             settle();
             EXPECT_TRUE(window.isNull()) << "a closed picker is gone";
-            // Only "OK" of the pickers with a text of their own writes; closing otherwise writes
-            // nothing.
+            // Only "OK" of the pickers with a text of their own writes (a format picker the format
+            // it opened with: the first of its list); closing otherwise writes nothing. The
+            // picture-date picker opened here serves the last field's item, "$MP3 Data$", which
+            // asks for no current date.
             const QString expected = o.kind == PickerKind::Random && path == OkButton ? QStringLiteral("$Rand$_")
-                                     : o.kind == PickerKind::Time && path == OkButton ? QString()
-                                     : o.kind == PickerKind::Date && path == OkButton ? QString()
-                                                                                      : QStringLiteral("typed");
+                                     : o.kind == PickerKind::Time && path == OkButton ? QStringLiteral("$time_12hrs$")
+                                     : o.kind == PickerKind::Date && path == OkButton ? QStringLiteral("$date_long$")
+                                     : o.kind == PickerKind::PictureDate && path == OkButton
+                                         ? QStringLiteral("$mod_date_long$")
+                                         : QStringLiteral("typed");
             EXPECT_EQ(field.currentText(), expected);
         }
     }
