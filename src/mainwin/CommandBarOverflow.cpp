@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace mainwin {
 
@@ -69,9 +71,22 @@ void CommandBarOverflow::showMenu()
     m_menu->setObjectName(QStringLiteral("CommandBarOverflowMenu"));
     m_menu->addActions(hidden);
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool horizontal = m_bar->orientation() == Qt::Horizontal;
-    const QPoint at = horizontal ? m_button->rect().bottomLeft() + QPoint(0, 1) : m_button->rect().topRight() + QPoint(1, 0);
-    m_menu->popup(m_button->mapToGlobal(at));
+    m_menu->popup(menuPlace(m_button, m_bar->orientation(), m_menu->sizeHint()));
+}
+
+QPoint CommandBarOverflow::menuPlace(const QWidget *button, Qt::Orientation barOrientation, const QSize &menu)
+{
+    // Below the button of a bar across the window, beside the button of a bar down its side;
+    // moved back onto the button's screen where it would leave it.
+    const QPoint corner = barOrientation == Qt::Horizontal ? button->rect().bottomLeft() + QPoint(0, 1)
+                                                           : button->rect().topRight() + QPoint(1, 0);
+    QPoint at = button->mapToGlobal(corner);
+    if (const QScreen *screen = button->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - menu.width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - menu.height())));
+    }
+    return at;
 }
 
 } // namespace mainwin

@@ -27,6 +27,9 @@ public:
     QList<QAction *> hiddenActions() const;
     /** The menu opened by the last click on the button while it is open, else null. */
     QMenu *openMenu() const;
+    /** Where a menu of size `menu` opens for `button` of a bar laid out `barOrientation`, on the
+     *  screen. */
+    static QPoint menuPlace(const QWidget *button, Qt::Orientation barOrientation, const QSize &menu);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

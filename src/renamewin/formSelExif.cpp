@@ -48,6 +48,11 @@ void formSelExif::list1_DblClick()
     close();
 }
 
+bool formSelExif::handsOverOnClick() const
+{
+    return list1->currentRow() == ExifDateTimeIndex;
+}
+
 void formSelExif::afterUnload()
 {
     m_app.LastListIndex = int16_t(list1->currentRow());

@@ -55,10 +55,9 @@ TEST_F(TokenPickersTest, PickersClosedWithoutAChoiceWriteNothing)
             QComboBox *field = o.kind == PickerKind::Random ? &randomField : suffix;
             choose(field, QString::fromUtf8(o.item));
             QStringList expectedOpen;
-            if (o.kind == PickerKind::PictureDate) {
+            // A click on "DateTime" hands over to the picture-date picker: the EXIF picker closes.
+            if (o.kind == PickerKind::PictureDate)
                 clickRow(picker<renamewin::formSelExif>(PickerKind::Exif), renamewin::ExifDateTimeIndex);
-                expectedOpen << QStringLiteral("formSelExif");
-            }
             const QString kept = QString::fromUtf8(o.kept ? o.kept : o.item);
             EXPECT_EQ(field->currentText(), kept);
             renamewin::TokenPicker *p = pickers.openPicker(o.kind);
@@ -116,6 +115,9 @@ TEST_F(TokenPickersTest, ExifDateTimeLeadsOnToThePictureDatePicker)
     clickRow(exif, renamewin::ExifDateTimeIndex);
     EXPECT_EQ(prefix->currentText(), QStringLiteral("$Exif_date_$mmddyyyy$"));
     EXPECT_TRUE(app.ExifDateChosen);
+    // The click hands over: the EXIF picker closes, on "DateTime".
+    EXPECT_EQ(openPickers(), QStringList({"frmEDateFormat"}));
+    EXPECT_EQ(app.LastListIndex, renamewin::ExifDateTimeIndex);
     auto *pictureDate = picker<renamewin::frmEDateFormat>(PickerKind::PictureDate);
     ASSERT_NE(pictureDate, nullptr);
     EXPECT_TRUE(pictureDate->isVisible());
@@ -132,7 +134,6 @@ TEST_F(TokenPickersTest, ExifDateTimeLeadsOnToThePictureDatePicker)
 
     // Closed on "DateTime": opening the EXIF picker again shows it selected and writes nothing;
     // "OK" writes it and leads on to the picture-date picker.
-    clickButton(exif->Command1);
     clickButton(pictureDate->Command1);
     settle();
     EXPECT_EQ(openPickers(), QStringList());
@@ -162,20 +163,26 @@ TEST_F(TokenPickersTest, ExifDateTimeLeadsOnToThePictureDatePicker)
     EXPECT_EQ(openPickers(), QStringList());
     settle();
 
-    // "DateTime" picked again while the picture-date picker is open writes the default picture
-    // date; the format the picker shows is then written by its "OK".
+    // "DateTime" picked again (the EXIF picker opened again on it) while the picture-date picker
+    // is open writes the default picture date; the format the picker shows is then written by
+    // its "OK".
     choose(prefix, QStringLiteral("$Exif Data$"));
     exif = picker<renamewin::formSelExif>(PickerKind::Exif);
     clickRow(exif, renamewin::ExifDateTimeIndex);
     pictureDate = picker<renamewin::frmEDateFormat>(PickerKind::PictureDate);
     choose(pictureDate->cmbFirst, QStringLiteral("$yyyy$"));
     EXPECT_EQ(prefix->currentText(), QStringLiteral("$Exif_date_$yyyy$"));
+    settle();
+    choose(prefix, QStringLiteral("$Exif Data$"));
+    exif = picker<renamewin::formSelExif>(PickerKind::Exif);
+    ASSERT_EQ(exif->list1->currentRow(), renamewin::ExifDateTimeIndex);
     clickRow(exif, renamewin::ExifDateTimeIndex);
     EXPECT_EQ(prefix->currentText(), QStringLiteral("$Exif_date_$mmddyyyy$"));
     EXPECT_EQ(pictureDate->cmbFirst->currentText(), QStringLiteral("$yyyy$"));
+    EXPECT_EQ(openPickers(), QStringList({"frmEDateFormat"}));
     clickButton(pictureDate->Command1);
     EXPECT_EQ(prefix->currentText(), QStringLiteral("$Exif_date_$yyyy$"));
-    EXPECT_EQ(openPickers(), QStringList({"formSelExif"}));
+    EXPECT_EQ(openPickers(), QStringList());
 }
 
 TEST_F(TokenPickersTest, RememberedListIndexes)
