@@ -19,8 +19,9 @@ namespace {
 
 /** Where a click reaches a command of a bar through its "»" menu, on the screen. */
 struct OverflowClicks {
-    QPoint more;     // the bar's "»" button
-    QPoint command;  // the command in the menu the button opens
+    QPoint more;          // the bar's "»" button
+    QPoint command;       // the command in the menu the button opens, where the menu is placed
+    QPoint inMenu;        // the command in the menu, from the menu's top-left corner
 };
 
 class DesktopToolBar : public DesktopTest {
@@ -66,7 +67,8 @@ protected:
         QPoint place(buttonCorner.x(), buttonCorner.y() + more->height());
         place.setX(std::max(0, std::min(place.x(), screen.right() + 1 - menu->width())));
         place.setY(std::max(0, std::min(place.y(), screen.bottom() + 1 - menu->height())));
-        clicks.command = place + menu->actionGeometry(action).center();
+        clicks.inMenu = menu->actionGeometry(action).center();
+        clicks.command = place + clicks.inMenu;
         menu->close();
         laidOut.hide();
         return clicks;
@@ -106,12 +108,30 @@ TEST_F(DesktopToolBar, OnAnEightHundredBySixHundredScreenEveryToolBarCommandIsRe
                       QStringLiteral("1")});
     };
 
-    ASSERT_TRUE(activate(title));
-    clickAt(list->more);
-    clickAt(list->command);
-    ASSERT_TRUE(activate(title));
-    clickAt(about->more);
-    clickAt(about->command);
+    // The program's windows on the screen: the menu is the one that comes with the click on "»".
+    const QString pid = QString::number(vexlo.processId());
+    const auto shown = [&] {
+        return session.tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+    const auto throughMenu = [&](const OverflowClicks &clicks) {
+        ASSERT_TRUE(activate(title));
+        const QStringList before = shown();
+        clickAt(clicks.more);
+        QString menu;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const QString &id : shown())
+                if (!before.contains(id))
+                    menu = id;
+            return !menu.isEmpty();
+        }, DesktopSession::StartLimitMs)) << "no menu came";
+        const QRect at = session.clientRect(menu);
+        EXPECT_EQ(at.topLeft() + clicks.inMenu, clicks.command) << "the menu is not where the window here puts it";
+        clickAt(at.topLeft() + clicks.inMenu);
+        EXPECT_TRUE(waitUntil([&] { return !shown().contains(menu); }, DesktopSession::StartLimitMs)) << "the menu stays";
+    };
+    throughMenu(*list);
+    throughMenu(*about);
     EXPECT_FALSE(session.window(QStringLiteral("About")).isEmpty()) << "the About window did not open";
 
     // The view the window leaves with is the one the click chose.
