@@ -51,14 +51,18 @@ QString FailedPreviewRowsText(const RenameEngine &engine, const PreviewTable &gr
     }
     if (reasons.isEmpty())
         return {};
+    // A box holds a few lines: the first reasons, and how many more there are.
+    constexpr qsizetype ReasonsShown = 10;
     QStringList lines{QStringLiteral("These items keep their names:")};
-    for (const QString &reason : std::as_const(reasons)) {
+    for (const QString &reason : reasons.mid(0, ReasonsShown)) {
         const QStringList &rows = names[reason];
         QString line = reason + QStringLiteral(": ") + rows.mid(0, NamesShown).join(QStringLiteral(", "));
         if (rows.size() > NamesShown)
             line += QStringLiteral(" and %1 more").arg(rows.size() - NamesShown);
         lines << line;
     }
+    if (reasons.size() > ReasonsShown)
+        lines << QStringLiteral("and %1 other reasons").arg(reasons.size() - ReasonsShown);
     return lines.join(u'\n');
 }
 
