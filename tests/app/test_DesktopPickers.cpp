@@ -236,15 +236,19 @@ TEST_F(DesktopPickers, APickerAskedForAgainWhileOpenTakesTheKeyboard)
 // "DateTime" chosen in the EXIF picker with the mouse (a click, or the double-click that the
 // picker's tooltip asks for) writes the picture date and hands over to the picture-date picker:
 // the EXIF picker closes, not left open under the picture-date picker, which has the keyboard.
-TEST_F(DesktopPickers, DateTimeChosenInTheExifPickerClosesItForThePictureDatePicker)
+// Another tag double-clicked closes the picker and gives the keyboard back to the rename window.
+TEST_F(DesktopPickers, TheExifPickerClosesOnceItsTagIsChosenWithTheMouse)
 {
     const QString exifTitle = QStringLiteral("Select Exif Data");
     const QString pictureDateTitle = QStringLiteral("Select Picture taken Date/Time Format");
     struct Case {
         const char *name;
+        int row;
         int clicks;
     };
-    const Case cases[] = {{"a click", 1}, {"a double-click", 2}};
+    const Case cases[] = {{"a click on DateTime", renamewin::ExifDateTimeIndex, 1},
+                          {"a double-click on DateTime", renamewin::ExifDateTimeIndex, 2},
+                          {"a double-click on Model", 1, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         openRenamer();
@@ -267,13 +271,20 @@ TEST_F(DesktopPickers, DateTimeChosenInTheExifPickerClosesItForThePictureDatePic
             laidOut.show();
             laidOut.resize(session.clientRect(exif).size());
             QCoreApplication::processEvents();
-            const QRect row = laidOut.list1->visualItemRect(laidOut.list1->item(renamewin::ExifDateTimeIndex));
+            const QRect row = laidOut.list1->visualItemRect(laidOut.list1->item(c.row));
             dateTime = laidOut.list1->viewport()->mapTo(&laidOut, row.center());
         }
         session.tool({QStringLiteral("mousemove"), QStringLiteral("--window"), exif, QString::number(dateTime.x()),
                        QString::number(dateTime.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
                        QString::number(c.clicks), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
         EXPECT_TRUE(waitUntil([&] { return count(exifTitle) == 0; }, limit)) << "the EXIF picker stays open";
+        if (c.row != renamewin::ExifDateTimeIndex) {
+            EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
+                << "active: " << session.activeTitle().toStdString();
+            EXPECT_EQ(count(pictureDateTitle), 0);
+            quit();
+            continue;
+        }
         EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == pictureDateTitle; }, limit))
             << "active: " << session.activeTitle().toStdString();
         EXPECT_EQ(count(pictureDateTitle), 1);
