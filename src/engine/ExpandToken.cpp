@@ -22,7 +22,6 @@ const QString NoExifDataText = QStringLiteral("The picture has no EXIF data");
 const QString NoPictureDateText = QStringLiteral("The picture has no DateTime tag");
 const QString NoDateInPictureDateText = QStringLiteral("The picture's DateTime tag holds no date");
 
-
 namespace {
 
 // What a date and time word takes from a moment: a number or name, or a Format mask.

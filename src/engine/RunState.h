@@ -68,9 +68,9 @@ struct RunState {
      *  failure): row number and the first failure's description, in row order. Their Preview
      *  is not the name the actions meant to give. */
     std::vector<std::pair<size_t, QString>> FailedRows;
-    /** How many of FailedRows (from the first) "Replace" or "Extension" noted: their message
-     *  box tells them at the run's end. Counted apart from the rest, which the rename window
-     *  tells in a box of its own (ShowFailedPreviewRows). */
+    /** For each of FailedRows, whether "Replace" or "Extension" noted its failure: their
+     *  message box tells those at the run's end, and the rename window tells the others in a box
+     *  of its own (ShowFailedPreviewRows). */
     std::vector<bool> FailedRowNoted;
 };
 
