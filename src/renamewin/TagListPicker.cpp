@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <utility>
@@ -75,6 +76,15 @@ bool TagListPicker::eventFilter(QObject *watched, QEvent *event)
     const bool press = watched == list1->viewport() && event->type() == QEvent::MouseButtonPress;
     const bool key = watched == list1 && event->type() == QEvent::KeyPress;
     const bool release = watched == list1->viewport() && event->type() == QEvent::MouseButtonRelease;
+    if (key && !m_userMoves) {
+        // Return in the list is "OK", as a double-click is: the keys that chose a row close the
+        // picker too.
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            Command1_Click();
+            return true;
+        }
+    }
     if ((press || key) && !m_userMoves) {
         if (press)
             m_rowAtPress = list1->currentRow();

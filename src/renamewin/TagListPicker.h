@@ -2,8 +2,8 @@
 /**
  * The two field-name pickers: a list `list1` ("Double Click to change") and an "OK" button
  * `Command1` below it, in a resizable window. A click on an item (or the arrow keys) picks it
- * and the window stays; a double-click picks it and closes; "OK" picks the selected item when
- * nothing was picked since the picker opened, and closes. An item whose pick hands the field
+ * and the window stays; a double-click picks it and closes; "OK" (or Return in the list) picks
+ * the selected item when nothing was picked since the picker opened, and closes. An item whose pick hands the field
  * over to another picker (handsOverOnClick) closes the window at the end of the click that
  * picked it. A row selected by anything but the user (the remembered one) is shown, not picked.
  * Closing leaves a grid cell whose field holds a picture-date token to the picture-date picker.

@@ -335,6 +335,43 @@ TEST_F(TokenPickersTest, AFormatPickerOpensWithAFormatThatOKWrites)
     }
 }
 
+// In a field-name picker, Return in the list is "OK": the row the keys chose (or the one shown
+// when the picker opened) is written and the picker closes.
+TEST_F(TokenPickersTest, ReturnInAFieldNamePickersListWritesTheRowAndClosesIt)
+{
+    showPanel(TokenAction::Suffix);
+    QComboBox *suffix = combo(TokenAction::Suffix);
+    struct Case {
+        const char *item;
+        PickerKind kind;
+        int16_t remembered;
+        int downs;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"$Exif Data$", PickerKind::Exif, -1, 1, "$Exif_Model"},
+        {"$Exif Data$", PickerKind::Exif, 3, 0, "$Exif_XResolution"},
+        {"$MP3 Data$", PickerKind::Mp3, -1, 1, "$MP3_ID3_Artist"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.downs));
+        app.LastListIndex = c.remembered;
+        app.LastID3ListIndex = c.remembered;
+        choose(suffix, QString::fromUtf8(c.item));
+        auto *p = qobject_cast<renamewin::TagListPicker *>(pickers.openPicker(c.kind));
+        ASSERT_NE(p, nullptr);
+        QApplication::setActiveWindow(p);
+        // The list taking the focus makes its first row current (shown, not picked).
+        p->list1->setFocus();
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(p->list1, Qt::Key_Down);
+        QTest::keyClick(p->list1, Qt::Key_Return);
+        EXPECT_EQ(pickers.openPicker(c.kind), nullptr) << "the picker stays open";
+        EXPECT_EQ(suffix->currentText(), QString::fromUtf8(c.written));
+        settle();
+    }
+}
+
 TEST_F(TokenPickersTest, GridCellWriteBack)
 {
     CellGrid grid;
