@@ -19,4 +19,17 @@ void noteActionFailure(RenameEngine &engine, const QString &description);
  *  (an empty box when every result was merely empty). Nothing is shown when nothing failed. */
 void ShowActionFailures(RenameEngine &engine);
 
+class PreviewTable;
+
+/** The rows of the last preview that an action other than "Replace" and "Extension" failed on
+ *  (a picture without the data a token asks for, a counter that does not convert, ...), by
+ *  reason: each reason on a line of its own with the names of its rows (the first few, and how
+ *  many more), for the first ten reasons and how many more. Empty when there are none. */
+QString FailedPreviewRowsText(const RenameEngine &engine, const PreviewTable &grid);
+
+/** Shows FailedPreviewRowsText in one message box with the title "Renamer" and an OK button;
+ *  nothing when it is empty. The rename window calls it after its preview; a run without
+ *  windows tells each such row on its own line instead. */
+void ShowFailedPreviewRows(RenameEngine &engine, const PreviewTable &grid);
+
 } // namespace engine

@@ -56,8 +56,9 @@ QString ApplyReplace(ActionCall &call, const QString &name)
             const vb::Compare cmp = entryComparison(entry);
             if (entry.FromString.isEmpty() || vb::InStr(base, entry.FromString, cmp) == 0)
                 continue;
-            // Picture data the row does not have, or a music field the row cannot give, leaves
-            // the name as it was before the action, without a message.
+            // Picture data on a row that is no picture, or a music field the row cannot give,
+            // leaves the name as it was before the action, without a message; a picture without
+            // the data fails the action (exifApplies says which data it lacks).
             if (entry.ToString.contains(ExifMarker) && !exifApplies(call))
                 return name;
             const TokenValue value =

@@ -18,6 +18,10 @@
 
 namespace engine {
 
+const QString NoExifDataText = QStringLiteral("The picture has no EXIF data");
+const QString NoPictureDateText = QStringLiteral("The picture has no DateTime tag");
+const QString NoDateInPictureDateText = QStringLiteral("The picture's DateTime tag holds no date");
+
 namespace {
 
 // What a date and time word takes from a moment: a number or name, or a Format mask.
@@ -362,7 +366,13 @@ QString InvertCase(const QString &text)
 bool exifApplies(const ActionCall &call)
 {
     readPendingPicture(call.engine);
-    return call.row.Type == QLatin1String("JPEG Image") && call.engine.run.ExifLines.size() > 1;
+    if (call.row.Type != QLatin1String("JPEG Image"))
+        return false;
+    // A picture without picture data cannot give the token its value: the row says so rather
+    // than keeping its name as if the token had asked for nothing.
+    if (call.engine.run.ExifLines.size() <= 1)
+        throw vb::Error(vb::TypeMismatch, NoExifDataText);
+    return true;
 }
 
 QString GetExifTokenValue(const QStringList &exifLines, const QString &field,
@@ -381,13 +391,20 @@ QString GetExifTokenValue(const QStringList &exifLines, const QString &field,
     for (const PictureDateWord &w : PictureDateWords) {
         if (word != text(w.word))
             continue;
+        // The picture-date words read the DateTime tag alone (a picture with only the time it
+        // was taken, DateTimeOriginal, has none).
+        if (pictureDate.isEmpty())
+            throw vb::Error(vb::TypeMismatch, NoPictureDateText);
         QString date = pictureDate;
         for (int n = 0; n < 2; ++n) {
             const qsizetype colon = date.indexOf(u':');
             if (colon >= 0)
                 date[colon] = u'/';
         }
-        return dateValue(vb::CDate(date).value(), w.part, w.mask);
+        const vb::Converted<QDateTime> when = vb::CDate(date);
+        if (!when.ok())
+            throw vb::Error(vb::TypeMismatch, NoDateInPictureDateText);
+        return dateValue(when.value(), w.part, w.mask);
     }
     return field;
 }

@@ -81,15 +81,25 @@ struct TokenContext {
  */
 TokenValue ExpandToken(ActionCall &call, const TokenContext &context);
 
+/** The failures of the EXIF tokens on a picture: it has no picture data at all, it has no
+ *  DateTime tag for a picture-date word, or that tag holds no date. */
+extern const QString NoExifDataText;
+extern const QString NoPictureDateText;
+extern const QString NoDateInPictureDateText;
+
 /** True when the row's EXIF data can be used: Type exactly "JPEG Image" and more than one
- *  picture line. Otherwise an EXIF token yields the target text. The row's picture, when it is
- *  not read yet, is read here (its lines and date then stay for the row's other tokens). */
+ *  picture line. A row of another type is no picture: an EXIF token yields the target text. A
+ *  picture without picture data throws vb::Error (NoExifDataText): the action fails on the row.
+ *  The row's picture, when it is not read yet, is read here (its lines and date then stay for
+ *  the row's other tokens). */
 bool exifApplies(const ActionCall &call);
 
 /** The value of an EXIF field text: a tag lookup ("$Exif_<tag>": the value of the line that
  *  begins with "<tag>: " without its control characters and invisible direction and line
  *  controls, a lone surrogate as U+FFFD; empty when none does) or a
- *  picture-date word ("$Exif_date_<word>", the date read as a wall-clock time). */
+ *  picture-date word ("$Exif_date_<word>", the date read as a wall-clock time; throws
+ *  vb::Error with NoPictureDateText without a date, NoDateInPictureDateText when the tag's text
+ *  is no date). */
 QString GetExifTokenValue(const QStringList &exifLines, const QString &field,
                           const QString &pictureDate);
 

@@ -119,8 +119,10 @@ QString previewRow(RenameEngine &engine, const RenameSettings &settings, Preview
         }
         engine.host.yield();
     }
-    if (!failure.isNull())
+    if (!failure.isNull()) {
         run.FailedRows.emplace_back(rowNumber, failure);
+        run.FailedRowNoted.push_back(run.ActionFailures.size() > notedBefore);
+    }
     return name;
 }
 
@@ -201,6 +203,7 @@ bool runPreview(RenameEngine &engine, const RenameSettings &settings, PreviewTab
     run.ModifiedLengthsTaken = false;
     run.ActionFailures.clear();
     run.FailedRows.clear();
+    run.FailedRowNoted.clear();
 
     for (const ActionListItem &item : settings.ActionList) {
         if (item.Checked)

@@ -68,6 +68,10 @@ struct RunState {
      *  failure): row number and the first failure's description, in row order. Their Preview
      *  is not the name the actions meant to give. */
     std::vector<std::pair<size_t, QString>> FailedRows;
+    /** For each of FailedRows, whether "Replace" or "Extension" noted its failure: their
+     *  message box tells those at the run's end, and the rename window tells the others in a box
+     *  of its own (ShowFailedPreviewRows). */
+    std::vector<bool> FailedRowNoted;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "CommandBars.h"
 
 #include "CommandBarLayout.h"
+#include "CommandBarOverflow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,6 +58,7 @@ CommandBars::CommandBars(QMainWindow *host) : QObject(host), m_host(host)
         toolBar->setIconSize(QSize(16, 16));
         host->addToolBar(Qt::TopToolBarArea, toolBar);
         m_bars.insert(bar, toolBar);
+        m_overflows.insert(bar, new CommandBarOverflow(toolBar));
     }
 
     for (const MainCommand &c : MainCommands()) {
@@ -101,6 +103,11 @@ bool CommandBars::IsChecked(int32_t id) const
 QToolBar *CommandBars::Bar(CommandBar bar) const
 {
     return m_bars.value(bar);
+}
+
+CommandBarOverflow *CommandBars::Overflow(CommandBar bar) const
+{
+    return m_overflows.value(bar);
 }
 
 bool CommandBars::LoadCommandBars(const QString &path)

@@ -3,7 +3,8 @@
  * The main window's command bars: one menu bar and the tool bars, built from the command table.
  * Every action carries its command id (QAction::data) and every trigger goes through one
  * signal, Execute, to the window's dispatcher. The tool bars' places are kept in the layout
- * file; a missing or refused file leaves the built-in layout.
+ * file; a missing or refused file leaves the built-in layout. A bar too narrow for its buttons
+ * keeps the rest behind its "»" button (CommandBarOverflow).
  */
 #include "MainCommands.h"
 #include "VbError.h"
@@ -18,6 +19,8 @@ class QToolBar;
 
 namespace mainwin {
 
+class CommandBarOverflow;
+
 class CommandBars : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +33,8 @@ public:
     void SetChecked(int32_t id, bool checked);
     bool IsChecked(int32_t id) const;
     QToolBar *Bar(CommandBar bar) const;
+    /** The "»" button of a bar and the menu of the commands it hides (CommandBarOverflow). */
+    CommandBarOverflow *Overflow(CommandBar bar) const;
 
     /** Places the tool bars as the layout file says; false (layout unchanged) when the file is
      *  missing or refused. */
@@ -52,6 +57,7 @@ private:
     QMainWindow *m_host;
     QHash<int32_t, QAction *> m_actions;
     QHash<CommandBar, QToolBar *> m_bars;
+    QHash<CommandBar, CommandBarOverflow *> m_overflows;
 };
 
 } // namespace mainwin

@@ -129,6 +129,17 @@ void frmMain::setupConnections()
     connect(cmdStopSrch, &QPushButton::clicked, this, &frmMain::cmdStopSrch_Click);
 
     connect(Check1, &QCheckBox::toggled, this, &frmMain::Check1_Click);
+    // Whatever changes the rows or their ticks (a listing, a filter, a click on a row, the
+    // list's menu) has the box say again what a click on it does.
+    const filelist::ListItemsModel *ticks = &lvw2->ListItems();
+    connect(ticks, &QAbstractItemModel::modelReset, this, &frmMain::ShowCheckAllStateSoon);
+    connect(ticks, &QAbstractItemModel::rowsInserted, this, &frmMain::ShowCheckAllStateSoon);
+    connect(ticks, &QAbstractItemModel::rowsRemoved, this, &frmMain::ShowCheckAllStateSoon);
+    connect(ticks, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::CheckStateRole))
+                    ShowCheckAllStateSoon();
+            });
     connect(Check2, &QCheckBox::toggled, this, &frmMain::Check2_Click);
     connect(Check6, &QCheckBox::toggled, this, &frmMain::Check6_Click);
     connect(chkOnTop, &QCheckBox::toggled, this, &frmMain::chkOnTop_Click);

@@ -265,6 +265,12 @@ private:
     /** txtPlot shows the number of rows of lvw2. */
     void ShowPlot();
     void RefreshRenamerIfWanted();
+    /** "Check All" says what a click on it does to the rows as they are now: ticked, reading
+     *  "Uncheck All", when every row is ticked; "Check All" when a row is not. An empty list
+     *  leaves it as it is (a click changes no row either way). */
+    void ShowCheckAllState();
+    /** ShowCheckAllState once the current change of the rows is over. */
+    void ShowCheckAllStateSoon();
     void lvw2_Click();
     void lvw2_ItemCheck();
     void lvw2_KeyDown();
@@ -301,6 +307,8 @@ private:
     bool m_nameFilterDue = false;
     /** A type picked while the listing was still coming (empty when none). */
     QString m_typeFilterDue;
+    /** ShowCheckAllState is due on the event loop's next turn. */
+    bool m_checkAllStateDue = false;
 };
 
 } // namespace mainwin

@@ -16,6 +16,7 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <utility>
 
@@ -320,12 +321,41 @@ void frmMain::txtFilter_Change()
 
 // ---- Check boxes ----------------------------------------------------------------------------
 
+void frmMain::ShowCheckAllState()
+{
+    m_checkAllStateDue = false;
+    const filelist::ListItemsModel &rows = lvw2->ListItems();
+    const int32_t count = rows.Count();
+    if (count == 0)
+        return;
+    bool every = true;
+    for (int32_t i = 1; i <= count && every; ++i)
+        every = rows.Checked(i);
+    // Set without its click: the rows are as they should be already.
+    const QSignalBlocker quiet(Check1);
+    Check1->setChecked(every);
+    Check1->setText(every ? QStringLiteral("Uncheck All") : QStringLiteral("Check All"));
+}
+
+void frmMain::ShowCheckAllStateSoon()
+{
+    // A listing or a filter changes the rows many times over; the box is set once after.
+    if (m_checkAllStateDue)
+        return;
+    m_checkAllStateDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_checkAllStateDue)
+            ShowCheckAllState();
+    });
+}
+
 void frmMain::Check1_Click()
 {
     const bool on = Check1->isChecked();
     lvw2->setCheckedAll(on);
     Check1->setText(on ? QStringLiteral("Uncheck All") : QStringLiteral("Check All"));
     GetSelected();
+    ShowCheckAllState();
     ShowPlot();
     if (MainLoaded && m_state.AutoRefreshRenamer != 0)
         emit renamerRefreshRequested(false);

@@ -19,14 +19,30 @@ FormatPicker::FormatPicker(AppState &app, TokenPickers &pickers, PickerKind kind
     connect(Command1, &QPushButton::clicked, this, &FormatPicker::Command1_Click);
 }
 
+QString FormatPicker::formatShownFirst() const
+{
+    const QString remembered = m_app.*m_remembered;
+    if (!remembered.isEmpty())
+        return remembered;
+    // Nothing remembered yet: the format whose token the field holds already (the EXIF
+    // picker's default picture date), else the first of the list, so that "OK" gives a token.
+    const auto *field = qobject_cast<const QComboBox *>(m_app.TokenTargetCombo.data());
+    if (field) {
+        for (int i = 0; i < cmbFirst->count(); ++i)
+            if (formatPickerToken(cmbFirst->itemText(i), m_app.TokenTargetText) == field->currentText())
+                return cmbFirst->itemText(i);
+    }
+    return cmbFirst->itemText(0);
+}
+
 void FormatPicker::load()
 {
-    // The remembered format is shown selected; only a choice or "OK" writes it.
-    const QString remembered = m_app.*m_remembered;
-    const int index = cmbFirst->findText(remembered);
+    // A format is shown selected from the start; only a choice or "OK" writes it.
+    const QString shown = formatShownFirst();
+    const int index = cmbFirst->findText(shown);
     if (index >= 0)
         cmbFirst->setCurrentIndex(index);
-    cmbFirst->setEditText(remembered);
+    cmbFirst->setEditText(shown);
 }
 
 void FormatPicker::cmbFirst_Click()
@@ -38,7 +54,9 @@ void FormatPicker::cmbFirst_Click()
 
 void FormatPicker::Command1_Click()
 {
-    writeToken(formatPickerToken(cmbFirst->currentText(), m_app.TokenTargetText));
+    // A text emptied by the user names no format: the field keeps what it holds.
+    if (!cmbFirst->currentText().isEmpty())
+        writeToken(formatPickerToken(cmbFirst->currentText(), m_app.TokenTargetText));
     close();
 }
 

@@ -3,7 +3,8 @@
  * The three date and time pickers: a combo of format words `cmbFirst` and an "OK" button
  * `Command1`. Choosing an item writes it as a token (formatPickerToken, by the generic item the
  * field asked for) and remembers the combo's text; a typed text reaches the field only through
- * "OK". The load step shows the remembered text again without writing it.
+ * "OK", an emptied one not at all. The load step shows a format without writing it: the
+ * remembered text, else the format whose token the field holds, else the first of the list.
  */
 #include "TokenPicker.h"
 
@@ -33,6 +34,9 @@ protected:
     bool m_chosen = false;
 
 private:
+    /** The text the combo shows when the picker opens. */
+    QString formatShownFirst() const;
+
     QString AppState::*m_remembered;
 };
 

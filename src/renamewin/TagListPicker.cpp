@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <utility>
 
 namespace renamewin {
 
@@ -33,11 +35,11 @@ TagListPicker::TagListPicker(AppState &app, TokenPickers &pickers, PickerKind ki
     // becomes current otherwise (the remembered one, the list taking the focus) picks nothing.
     connect(list1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && m_userMoves)
-            chosen();
+            chosen(m_pressing);
     });
     connect(list1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         if (list1->row(item) == m_rowAtPress)
-            chosen();
+            chosen(true);
     });
     connect(list1, &QListWidget::itemDoubleClicked, this, [this] {
         m_chosen = true;
@@ -46,10 +48,13 @@ TagListPicker::TagListPicker(AppState &app, TokenPickers &pickers, PickerKind ki
     connect(Command1, &QPushButton::clicked, this, &TagListPicker::Command1_Click);
 }
 
-void TagListPicker::chosen()
+void TagListPicker::chosen(bool byClick)
 {
     m_chosen = true;
     list1_Click();
+    // Closed once the click is over, so that its release does not reach the window below.
+    if (byClick && handsOverOnClick())
+        m_closeAfterClick = true;
 }
 
 void TagListPicker::Command1_Click()
@@ -70,12 +75,34 @@ bool TagListPicker::eventFilter(QObject *watched, QEvent *event)
 {
     const bool press = watched == list1->viewport() && event->type() == QEvent::MouseButtonPress;
     const bool key = watched == list1 && event->type() == QEvent::KeyPress;
+    const bool release = watched == list1->viewport() && event->type() == QEvent::MouseButtonRelease;
+    if (key && !m_userMoves) {
+        // Return in the list is "OK", as a double-click is: the keys that chose a row close the
+        // picker too.
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            Command1_Click();
+            return true;
+        }
+    }
     if ((press || key) && !m_userMoves) {
         if (press)
             m_rowAtPress = list1->currentRow();
         // The list handles the event here, with the picker knowing that the user moves.
         const QScopedValueRollback moving(m_userMoves, true);
+        const QScopedValueRollback pressing(m_pressing, press);
         QCoreApplication::sendEvent(watched, event);
+        return true;
+    }
+    if (release && !m_releasing) {
+        // The list handles the release (a click on the selected row picks it again there); a
+        // pick that hands over closes the picker after it.
+        {
+            const QScopedValueRollback releasing(m_releasing, true);
+            QCoreApplication::sendEvent(watched, event);
+        }
+        if (std::exchange(m_closeAfterClick, false))
+            close();
         return true;
     }
     return TokenPicker::eventFilter(watched, event);

@@ -2,10 +2,11 @@
 /**
  * The two field-name pickers: a list `list1` ("Double Click to change") and an "OK" button
  * `Command1` below it, in a resizable window. A click on an item (or the arrow keys) picks it
- * and the window stays; a double-click picks it and closes; "OK" picks the selected item when
- * nothing was picked since the picker opened, and closes. A row selected by anything but the
- * user (the remembered one) is shown, not picked. Closing leaves a grid cell whose field holds a
- * picture-date token to the picture-date picker.
+ * and the window stays; a double-click picks it and closes; "OK" (or Return in the list) picks
+ * the selected item when nothing was picked since the picker opened, and closes. An item whose pick hands the field
+ * over to another picker (handsOverOnClick) closes the window at the end of the click that
+ * picked it. A row selected by anything but the user (the remembered one) is shown, not picked.
+ * Closing leaves a grid cell whose field holds a picture-date token to the picture-date picker.
  */
 #include "TokenPicker.h"
 
@@ -32,12 +33,19 @@ protected:
                   const QStringList &items, int clientHeightTwips);
     bool leavesCellToPictureDate() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /** True when the item just picked handed the field over to another picker, which goes on
+     *  from here: a click that picked it closes this one. */
+    virtual bool handsOverOnClick() const { return false; }
 
 private:
-    void chosen();
+    void chosen(bool byClick = false);
 
     int m_rowAtPress = -1;
     bool m_userMoves = false;
+    /** A press is being handled (its pick is a click's). */
+    bool m_pressing = false;
+    bool m_releasing = false;
+    bool m_closeAfterClick = false;
     bool m_chosen = false;
 };
 

@@ -27,10 +27,11 @@ void formSelExif::pick(bool markDateChosen)
     if (index < 0)
         return;
     if (index == ExifDateTimeIndex) {
-        m_pickers.showPictureDate();
         if (markDateChosen)
             m_app.ExifDateChosen = true;
+        // Written first: a picture-date picker made now shows the format the field holds.
         writeToken(exifDateTimeToken());
+        m_pickers.showPictureDate();
     } else {
         writeToken(exifTagToken(list1->item(index)->text()));
     }
@@ -45,6 +46,11 @@ void formSelExif::list1_DblClick()
 {
     pick(false);
     close();
+}
+
+bool formSelExif::handsOverOnClick() const
+{
+    return list1->currentRow() == ExifDateTimeIndex;
 }
 
 void formSelExif::afterUnload()

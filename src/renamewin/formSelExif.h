@@ -4,7 +4,8 @@
  * "DateTime" instead opens the picture-date picker, marks the picture date as chosen
  * (AppState::ExifDateChosen) and writes a first picture-date token. The load step selects the
  * tag at which the picker last closed (AppState::LastListIndex); "OK" or a double-click writes
- * it.
+ * it. "DateTime" picked with the mouse closes the picker once it has written the picture date:
+ * the picture-date picker, shown over it, goes on from there.
  */
 #include "TagListPicker.h"
 
@@ -21,6 +22,8 @@ public:
 protected:
     void load() override;
     void afterUnload() override;
+    /** "DateTime" leads on to the picture-date picker, where the format is chosen. */
+    bool handsOverOnClick() const override;
 
 private:
     void pick(bool markDateChosen);

@@ -1,5 +1,6 @@
 #include "frmRenamer.h"
 
+#include "ActionMessages.h"
 #include "Actions.h"
 #include "AppState.h"
 #include "AtomicFile.h"
@@ -337,6 +338,8 @@ void frmRenamer::cmdPreview_Click()
     engine::cmdPreview_Click(m_engine, m_runSettings, m_rows);
     List4->clear();
     List4->addItems(m_engine.run.ActiveActions);
+    // Rows an action failed on keep their names in the grid: the box says why.
+    engine::ShowFailedPreviewRows(m_engine, m_rows);
 }
 
 void frmRenamer::cmdValidate_Click()

@@ -2,6 +2,12 @@
 // clicks and keys: where a picker's frame lies from the moment it is mapped, and which window has
 // the keyboard when a picker is asked for again while it is open.
 #include "DesktopFixture.h"
+#include "PickerTokens.h"
+#include "TokenPickers.h"
+#include "formSelExif.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -223,6 +229,67 @@ TEST_F(DesktopPickers, APickerAskedForAgainWhileOpenTakesTheKeyboard)
         EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
             << session.activeTitle().toStdString();
         EXPECT_EQ(count(QStringLiteral("Select Date Format")), 0);
+        quit();
+    }
+}
+
+// "DateTime" chosen in the EXIF picker with the mouse (a click, or the double-click that the
+// picker's tooltip asks for) writes the picture date and hands over to the picture-date picker:
+// the EXIF picker closes, not left open under the picture-date picker, which has the keyboard.
+// Another tag double-clicked closes the picker and gives the keyboard back to the rename window.
+TEST_F(DesktopPickers, TheExifPickerClosesOnceItsTagIsChosenWithTheMouse)
+{
+    const QString exifTitle = QStringLiteral("Select Exif Data");
+    const QString pictureDateTitle = QStringLiteral("Select Picture taken Date/Time Format");
+    struct Case {
+        const char *name;
+        int row;
+        int clicks;
+    };
+    const Case cases[] = {{"a click on DateTime", renamewin::ExifDateTimeIndex, 1},
+                          {"a double-click on DateTime", renamewin::ExifDateTimeIndex, 2},
+                          {"a double-click on Model", 1, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openRenamer();
+        const QString renamer = session.window(renamerTitle);
+        ASSERT_FALSE(renamer.isEmpty());
+        const QRect client = session.clientRect(renamer);
+        ASSERT_FALSE(client.isEmpty());
+        const RenamerPlaces places = layOutRenamer(client.size(), home());
+        chooseInSuffixField(renamer, places, 11);  // "$Exif Data$"
+        const QString exif = session.window(exifTitle);
+        ASSERT_FALSE(exif.isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == exifTitle; }, limit)) << session.activeTitle().toStdString();
+
+        // Where "DateTime" lies in the picker: the same picker laid out here.
+        QPoint dateTime;
+        {
+            MirrorApp mirror(home());
+            renamewin::TokenPickers pickers(mirror.app);
+            renamewin::formSelExif laidOut(mirror.app, pickers);
+            laidOut.show();
+            laidOut.resize(session.clientRect(exif).size());
+            QCoreApplication::processEvents();
+            const QRect row = laidOut.list1->visualItemRect(laidOut.list1->item(c.row));
+            dateTime = laidOut.list1->viewport()->mapTo(&laidOut, row.center());
+        }
+        session.tool({QStringLiteral("mousemove"), QStringLiteral("--window"), exif, QString::number(dateTime.x()),
+                       QString::number(dateTime.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                       QString::number(c.clicks), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+        EXPECT_TRUE(waitUntil([&] { return count(exifTitle) == 0; }, limit)) << "the EXIF picker stays open";
+        if (c.row != renamewin::ExifDateTimeIndex) {
+            EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
+                << "active: " << session.activeTitle().toStdString();
+            EXPECT_EQ(count(pictureDateTitle), 0);
+            quit();
+            continue;
+        }
+        EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == pictureDateTitle; }, limit))
+            << "active: " << session.activeTitle().toStdString();
+        EXPECT_EQ(count(pictureDateTitle), 1);
+        key({QStringLiteral("Escape")});
+        EXPECT_TRUE(waitUntil([&] { return count(pictureDateTitle) == 0; }, limit));
         quit();
     }
 }

@@ -65,6 +65,53 @@ TEST_F(HeadlessRun, RowsWhosePreviewFailedAreToldAndLeftAlone)
     EXPECT_EQ(testfiles::readFile(at("2024b.jpg")), dated);
 }
 
+// A picture that cannot give the picture data a token asks for is a row that fails, naming what
+// the picture lacks: no picture data at all, or no DateTime tag (only the time it was taken). A
+// file that is no picture keeps its name without a word. The run exits 1.
+TEST_F(HeadlessRun, APictureWithoutTheDataATokenAsksForFailsSayingWhatItLacks)
+{
+    using bytes::ExifBuilder;
+    using bytes::Ifd;
+    const QByteArray plain("\xFF\xD8\xFF\xDB\x00\x04\x00\x00\xFF\xD9", 10);
+    const QByteArray taken =
+        ExifBuilder(true).ascii(Ifd::Zero, 271, "Cam").ascii(Ifd::Exif, 36867, "2024:05:06 07:08:09").jpeg();
+    struct Case {
+        const char *action;
+        const char *source;
+        QStringList failures;  // the reason of each failed row, in row order
+        const char *takenBecomes;
+    };
+    const Case cases[] = {
+        {"Prefix", "$Exif_date_$yyyy$", {"1: The picture has no EXIF data", "2: The picture has no DateTime tag"}, "taken.jpg"},
+        {"Suffix", "$Exif_Make", {"1: The picture has no EXIF data"}, "takenCam.jpg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        QDir(files()).removeRecursively();
+        QDir().mkpath(files());
+        file(QStringLiteral("plain.jpg"), plain);
+        file(QStringLiteral("taken.jpg"), taken);
+        file(QStringLiteral("notes.txt"), "n");
+        engine::RenameSettings settings;
+        settings.checkOnly({QString::fromLatin1(c.action)});
+        settings.PrefixSource = QString::fromLatin1(c.source);
+        settings.SuffixSource = QString::fromLatin1(c.source);
+        const RunResult r = run({writeRnp(settings), at("plain.jpg"), at("taken.jpg"), at("notes.txt")});
+        EXPECT_EQ(r.exitCode, app::modMain::SomeFailed) << r.errors.toStdString();
+        const QStringList lines = r.errorLines().filter(QStringLiteral("Row "));
+        ASSERT_EQ(lines.size(), c.failures.size()) << r.errors.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString row = c.failures[i].section(u':', 0, 0);
+            const QString reason = c.failures[i].section(QStringLiteral(": "), 1);
+            EXPECT_TRUE(lines[i].startsWith(QStringLiteral("Row %1: ").arg(row))) << lines[i].toStdString();
+            EXPECT_TRUE(lines[i].endsWith(QStringLiteral("The preview failed: ") + reason)) << lines[i].toStdString();
+        }
+        EXPECT_EQ(testfiles::readFile(at("plain.jpg")), plain);
+        EXPECT_EQ(testfiles::readFile(at(QString::fromLatin1(c.takenBecomes))), taken);
+        EXPECT_EQ(testfiles::readFile(at("notes.txt")), "n");
+    }
+}
+
 TEST_F(HeadlessRun, APreviewThatDidNotRunRenamesNothingAndExitsTwo)
 {
     file(QStringLiteral("a.txt"));

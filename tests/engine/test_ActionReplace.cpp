@@ -146,7 +146,7 @@ TEST(Extension, ModesOnOneRow)
          "photo.jpg", "JPEG Image", "photo.jpg"},
         {"list: match case n", ExtensionOption::Replace, {entry("n", "JPG", "png")}, false, "",
          "photo.jpg", "JPEG Image", "photo.png"},
-        {"list: picture field without data changes nothing", ExtensionOption::Replace,
+        {"list: picture field without data changes nothing, and says why", ExtensionOption::Replace,
          {entry("n", "jpg", "$Exif_Model")}, false, "", "photo.jpg", "JPEG Image", "photo.jpg"},
         {"list: words of other actions are literal", ExtensionOption::Replace,
          {entry("n", "txt", "$yyyy$")}, false, "", "a.txt", "TXT File", "a.$yyyy$"},
@@ -154,7 +154,7 @@ TEST(Extension, ModesOnOneRow)
          "JPEG Image", "photo.png"},
         {"replace all with nothing leaves the dot", ExtensionOption::Replace, {}, true, "",
          "photo.jpg", "JPEG Image", "photo."},
-        {"replace all, picture field without data", ExtensionOption::Replace, {}, true,
+        {"replace all, picture field without data, said why", ExtensionOption::Replace, {}, true,
          "$Exif_Model", "photo.jpg", "JPEG Image", "photo.jpg"},
         {"replace all, mask form", ExtensionOption::Replace, {}, true, "$Rand$_a#", "photo.jpg",
          "JPEG Image", "photo.a0"},
@@ -174,7 +174,14 @@ TEST(Extension, ModesOnOneRow)
         f.addRow(QString::fromLatin1(c.original), c.type);
         EXPECT_EQ(f.preview({QStringLiteral("Extension")}),
                   QStringList{QString::fromLatin1(c.expected)});
-        EXPECT_TRUE(f.host.messages.empty());
+        // A picture without the picture data its field asks for keeps its name, and the row's
+        // failure is told at the preview's end.
+        if (QByteArray(c.name).contains("picture field without data")) {
+            ASSERT_EQ(f.host.messages.size(), 1u);
+            EXPECT_EQ(f.host.messages[0].prompt, QStringLiteral("The picture has no EXIF data"));
+        } else {
+            EXPECT_TRUE(f.host.messages.empty());
+        }
     }
 }
 

@@ -311,26 +311,51 @@ TEST_F(Tokens, ExifTagsAndPictureDates)
     }
 }
 
-TEST_F(Tokens, ExifTokenOnARowWithoutPictureDataYieldsTheTarget)
+// An EXIF token on a row that is no picture yields the target; on a picture without picture
+// data it fails, saying so, and a picture-date word fails on a picture without a DateTime tag
+// (one with only the time it was taken) or with one that holds no date.
+TEST_F(Tokens, ExifTokenOnARowWithoutPictureDataYieldsTheTargetOrSaysWhatIsMissing)
 {
     struct Case {
         const char *name;
         const char *type;
         QStringList lines;
+        const char *field;
+        const char *failure;  // null: the token yields the target
     } cases[] = {
-        {"other type", "JPEG file", {"Make: Canon", "Model: X"}},
-        {"type in other case", "jpeg image", {"Make: Canon", "Model: X"}},
-        {"a single line", "JPEG Image", {"Model: X"}},
-        {"no lines", "JPEG Image", {}},
+        {"other type", "JPEG file", {"Make: Canon", "Model: X"}, "$Exif_Model", nullptr},
+        {"type in other case", "jpeg image", {"Make: Canon", "Model: X"}, "$Exif_Model", nullptr},
+        {"a single line", "JPEG Image", {"Model: X"}, "$Exif_Model", "The picture has no EXIF data"},
+        {"no lines", "JPEG Image", {}, "$Exif_Model", "The picture has no EXIF data"},
+        {"no lines, a date", "JPEG Image", {}, "$Exif_date_$yyyy$", "The picture has no EXIF data"},
+        {"only the time taken", "JPEG Image", {"Make: Canon", "DateTimeOriginal: 2024:05:06 07:08:09"},
+         "$Exif_date_$yyyy$", "The picture has no DateTime tag"},
+        {"no date in DateTime", "JPEG Image", {"Make: Canon", "DateTime: soon"}, "$Exif_date_$yyyy$",
+         "The picture's DateTime tag holds no date"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         row.Type = QString::fromLatin1(c.type);
         f.engine.run.ExifLines = c.lines;
-        EXPECT_EQ(*expand(QStringLiteral("$Exif_Model"), TokenAction::ReplaceFirst,
-                          QStringLiteral("abc")),
-                  QStringLiteral("abc"));
-        EXPECT_EQ(*expand(QStringLiteral("$Exif_Model"), TokenAction::Suffix, QString()), QString());
+        f.engine.run.PictureDate.clear();
+        for (const QString &line : c.lines)
+            if (line.startsWith(QStringLiteral("DateTime: ")))
+                f.engine.run.PictureDate = line.mid(10);
+        const QString field = QString::fromLatin1(c.field);
+        for (const TokenAction action : {TokenAction::ReplaceFirst, TokenAction::Suffix, TokenAction::Compose}) {
+            SCOPED_TRACE(int(action));
+            const QString target = action == TokenAction::ReplaceFirst ? QStringLiteral("abc") : QString();
+            if (!c.failure) {
+                EXPECT_EQ(*expand(field, action, target), target);
+                continue;
+            }
+            try {
+                (void)expand(field, action, target);
+                ADD_FAILURE() << "no failure";
+            } catch (const vb::Error &e) {
+                EXPECT_EQ(e.description(), QString::fromUtf8(c.failure));
+            }
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ActionMessages.h"
 #include "EngineFixture.h"
 #include "MessageService.h"
 #include "VbError.h"
@@ -394,4 +395,38 @@ TEST(PreviewRun, LetterCounterStartsAndAStartThatDoesNotConvert)
         f.settings.AllCounter.AlphaPrefix = QStringLiteral("x");
         EXPECT_EQ(f.preview({QStringLiteral("Replace All")}), c.expected);
     }
+}
+
+// The rows an action other than "Replace" and "Extension" failed on are told by reason, each with
+// the names of its first rows and how many more: pictures without picture data among many, a
+// counter whose start does not convert. Rows "Replace" noted are told by its own box, not again.
+TEST(PreviewRun, FailedRowsAreToldByReasonWithTheirFirstNames)
+{
+    EngineFixture f;
+    for (int i = 1; i <= 8; ++i)
+        f.addRow(QStringLiteral("p%1.jpg").arg(i), QStringLiteral("JPEG Image"));
+    f.addRow(QStringLiteral("notes.txt"));
+    f.metadata.pictures.insert(QStringLiteral("/data/p2.jpg"), {QStringLiteral("Make: Cam"), QStringLiteral("DateTimeOriginal: 2024:05:06 07:08:09")});
+    f.metadata.pictures.insert(QStringLiteral("/data/p3.jpg"), {QStringLiteral("Make: Cam"), QStringLiteral("DateTime: 2023:01:02 03:04:05")});
+    f.settings.PrefixSource = QStringLiteral("$Exif_date_$yyyy$");
+    const QStringList names = f.preview({QStringLiteral("Prefix")});
+    EXPECT_EQ(names.value(2), QStringLiteral("2023p3.jpg"));
+    EXPECT_EQ(names.value(8), QStringLiteral("notes.txt"));
+    EXPECT_EQ(FailedPreviewRowsText(f.engine, f.grid),
+              QStringLiteral("These items keep their names:\n"
+                             "The picture has no EXIF data: p1.jpg, p4.jpg, p5.jpg, p6.jpg, p7.jpg and 1 more\n"
+                             "The picture has no DateTime tag: p2.jpg"));
+    ShowFailedPreviewRows(f.engine, f.grid);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0].title, QStringLiteral("Renamer"));
+
+    // What "Replace" noted, its box told: not told again.
+    EngineFixture g;
+    g.addRow(QStringLiteral("p1.jpg"), QStringLiteral("JPEG Image"));
+    g.app.ReplaceList = {{QStringLiteral("n"), QStringLiteral("p"), QStringLiteral("$Exif_Make")}};
+    g.preview({QStringLiteral("Replace")});
+    ASSERT_EQ(g.engine.run.FailedRows.size(), 1u);
+    EXPECT_EQ(FailedPreviewRowsText(g.engine, g.grid), QString());
+    ASSERT_EQ(g.host.messages.size(), 1u);
+    EXPECT_EQ(g.host.messages[0].prompt, QStringLiteral("The picture has no EXIF data"));
 }

@@ -780,3 +780,55 @@ TEST_F(MainInputTest, AClickOnACellLeavesTheKeysWithTheList)
     EXPECT_EQ(ticks(), QList<bool>({true, false, false}));
     w->close();
 }
+
+// "Check All" says what a click on it does to the rows shown: after another folder is listed
+// with no row ticked, after a row's box is clicked, and after every row is ticked by hand.
+TEST_F(MainInputTest, CheckAllSaysWhatAClickDoesToTheRowsShown)
+{
+    makeFile(QStringLiteral("A/one.txt"));
+    makeFile(QStringLiteral("A/two.txt"));
+    makeFile(QStringLiteral("B/three.jpg"));
+    makeFile(QStringLiteral("B/four.jpg"));
+    auto w = openShown();
+    w->ftv->SetSelectedFolder(dataPath());
+    QTreeView &rows = *w->lvw2Widget->ListView();
+    const auto listFolder = [&](const char *name) {
+        const QModelIndex folder = treeItem(*w, dataPath(QLatin1String(name)));
+        ASSERT_TRUE(folder.isValid());
+        clickAt(*w->ftv, w->ftv->visualRect(folder).center());
+    };
+    const auto clickBox = [&](int row) {
+        clickAt(rows, checkBoxRect(rows, rows.model()->index(row, 0)).center());
+    };
+    const auto clickCheckAll = [&] { QTest::mouseClick(w->Check1, Qt::LeftButton, {}, QPoint(8, w->Check1->height() / 2)); };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int ticked;  // rows ticked after the step
+        bool allTicked;
+    };
+    const Step steps[] = {
+        {"folder A listed", [&] { listFolder("A"); }, 0, false},
+        {"Check All clicked", clickCheckAll, 2, true},
+        {"folder B listed", [&] { listFolder("B"); }, 0, false},
+        {"Check All clicked again", clickCheckAll, 2, true},
+        {"the first row's box clicked", [&] { clickBox(0); }, 1, false},
+        {"the first row's box clicked again", [&] { clickBox(0); }, 2, true},
+        {"Uncheck All clicked", clickCheckAll, 0, false},
+        {"both boxes clicked", [&] { clickBox(0); clickBox(1); }, 2, true},
+        {"folder A listed again", [&] { listFolder("A"); }, 0, false},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->lvw2->FileItemCount(), 2);
+        int ticked = 0;
+        for (int32_t i = 1; i <= 2; ++i)
+            ticked += w->lvw2->checked(i) ? 1 : 0;
+        EXPECT_EQ(ticked, s.ticked);
+        EXPECT_EQ(w->Check1->isChecked(), s.allTicked);
+        EXPECT_EQ(w->Check1->text(), s.allTicked ? QStringLiteral("Uncheck All") : QStringLiteral("Check All"));
+    }
+    w->close();
+}

@@ -1,5 +1,6 @@
 // The whole road: files listed and checked in the main window, "&Rename", an action with a
 // token, "&Preview", "&Validate", "&Rename Now!", the files renamed on disk and the log viewer.
+#include "../metadata/ByteBuilders.h"
 #include "AppState.h"
 #include "Clock.h"
 #include "Dialogs.h"
@@ -269,4 +270,52 @@ TEST_F(RenameRoad, TheGridTakesSizesAndDatesFromTheFilesAsTheyAreNow)
     EXPECT_EQ(modified.value(QStringLiteral("gone.txt")), QString());
     // Neither a size nor a date token reads an empty cell: the gone file keeps its name.
     EXPECT_EQ(previews.value(QStringLiteral("gone.txt")), QStringLiteral("gone.txt"));
+}
+
+// A picture that cannot give the picture date a Compose element asks for keeps its name, and the
+// preview says why, per row: no picture data at all, or only the time it was taken
+// (DateTimeOriginal) and no DateTime tag. A picture with the date is renamed by it.
+TEST_F(RenameRoad, PicturesWithoutThePictureDataKeepTheirNamesAndThePreviewSaysWhy)
+{
+    using bytes::ExifBuilder;
+    using bytes::Ifd;
+    const QByteArray plain("\xFF\xD8\xFF\xDB\x00\x04\x00\x00\xFF\xD9", 10);
+    const QByteArray taken =
+        ExifBuilder(true).ascii(Ifd::Zero, 271, "Cam").ascii(Ifd::Exif, 36867, "2024:05:06 07:08:09").jpeg();
+    const QByteArray dated = ExifBuilder(true).ascii(Ifd::Zero, 271, "Cam").ascii(Ifd::Zero, 306, "2023:01:02 03:04:05").jpeg();
+    ASSERT_NO_FATAL_FAILURE(start({{"dated.jpg", dated}, {"plain.jpg", plain}, {"taken.jpg", taken}}));
+    mainwin::frmMain &main = *this->main;
+    renamewin::frmRenamer &renamer = *this->renamer;
+    state.AutoValidateNames = 0;
+    main.ftv->ClickFolder(data.path());
+    main.Check1->setChecked(true);
+    renamer.hide();
+    main.cmdRename->click();
+    ASSERT_EQ(renamer.GridPre->Rows(), 3u);
+
+    int compose = -1;
+    for (int row = 0; row < renamer.List3->count(); ++row)
+        if (renamer.List3->item(row)->text() == QLatin1String("Compose"))
+            compose = row;
+    ASSERT_GE(compose, 0);
+    renamewintest::clickRow(renamer.List3, compose);
+    renamewintest::clickCheck(renamer.List3, compose);
+    ASSERT_TRUE(renamer.cmbCompose->isVisibleTo(&renamer));
+    renamer.cmbCompose->setEditText(QStringLiteral("$Exif_date_$yyyy$"));
+    renamewintest::clickCentre(renamer.Command15);
+    ASSERT_EQ(renamer.lstCompose->count(), 1);
+
+    messages.shown.clear();
+    renamewintest::clickCentre(renamer.cmdPreview);
+    EXPECT_EQ(renamer.GridPre->CellText(1, 2), QStringLiteral("2023.jpg"));
+    EXPECT_EQ(renamer.GridPre->CellText(2, 2), QStringLiteral("plain.jpg"));
+    EXPECT_EQ(renamer.GridPre->CellText(3, 2), QStringLiteral("taken.jpg"));
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.prompts().join(u'|').toStdString();
+    EXPECT_EQ(messages.prompts().value(0), QStringLiteral("These items keep their names:\n"
+                                                          "The picture has no EXIF data: plain.jpg\n"
+                                                          "The picture has no DateTime tag: taken.jpg"));
+    const std::vector<std::pair<size_t, QString>> failed = renamer.failedPreviewRows();
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0], std::make_pair(size_t(2), QStringLiteral("The picture has no EXIF data")));
+    EXPECT_EQ(failed[1], std::make_pair(size_t(3), QStringLiteral("The picture has no DateTime tag")));
 }

@@ -55,10 +55,9 @@ TEST_F(TokenPickersTest, PickersClosedWithoutAChoiceWriteNothing)
             QComboBox *field = o.kind == PickerKind::Random ? &randomField : suffix;
             choose(field, QString::fromUtf8(o.item));
             QStringList expectedOpen;
-            if (o.kind == PickerKind::PictureDate) {
+            // A click on "DateTime" hands over to the picture-date picker: the EXIF picker closes.
+            if (o.kind == PickerKind::PictureDate)
                 clickRow(picker<renamewin::formSelExif>(PickerKind::Exif), renamewin::ExifDateTimeIndex);
-                expectedOpen << QStringLiteral("formSelExif");
-            }
             const QString kept = QString::fromUtf8(o.kept ? o.kept : o.item);
             EXPECT_EQ(field->currentText(), kept);
             renamewin::TokenPicker *p = pickers.openPicker(o.kind);
@@ -116,6 +115,9 @@ TEST_F(TokenPickersTest, ExifDateTimeLeadsOnToThePictureDatePicker)
     clickRow(exif, renamewin::ExifDateTimeIndex);
     EXPECT_EQ(prefix->currentText(), QStringLiteral("$Exif_date_$mmddyyyy$"));
     EXPECT_TRUE(app.ExifDateChosen);
+    // The click hands over: the EXIF picker closes, on "DateTime".
+    EXPECT_EQ(openPickers(), QStringList({"frmEDateFormat"}));
+    EXPECT_EQ(app.LastListIndex, renamewin::ExifDateTimeIndex);
     auto *pictureDate = picker<renamewin::frmEDateFormat>(PickerKind::PictureDate);
     ASSERT_NE(pictureDate, nullptr);
     EXPECT_TRUE(pictureDate->isVisible());
@@ -132,7 +134,6 @@ TEST_F(TokenPickersTest, ExifDateTimeLeadsOnToThePictureDatePicker)
 
     // Closed on "DateTime": opening the EXIF picker again shows it selected and writes nothing;
     // "OK" writes it and leads on to the picture-date picker.
-    clickButton(exif->Command1);
     clickButton(pictureDate->Command1);
     settle();
     EXPECT_EQ(openPickers(), QStringList());
@@ -162,20 +163,26 @@ TEST_F(TokenPickersTest, ExifDateTimeLeadsOnToThePictureDatePicker)
     EXPECT_EQ(openPickers(), QStringList());
     settle();
 
-    // "DateTime" picked again while the picture-date picker is open writes the default picture
-    // date; the format the picker shows is then written by its "OK".
+    // "DateTime" picked again (the EXIF picker opened again on it) while the picture-date picker
+    // is open writes the default picture date; the format the picker shows is then written by
+    // its "OK".
     choose(prefix, QStringLiteral("$Exif Data$"));
     exif = picker<renamewin::formSelExif>(PickerKind::Exif);
     clickRow(exif, renamewin::ExifDateTimeIndex);
     pictureDate = picker<renamewin::frmEDateFormat>(PickerKind::PictureDate);
     choose(pictureDate->cmbFirst, QStringLiteral("$yyyy$"));
     EXPECT_EQ(prefix->currentText(), QStringLiteral("$Exif_date_$yyyy$"));
+    settle();
+    choose(prefix, QStringLiteral("$Exif Data$"));
+    exif = picker<renamewin::formSelExif>(PickerKind::Exif);
+    ASSERT_EQ(exif->list1->currentRow(), renamewin::ExifDateTimeIndex);
     clickRow(exif, renamewin::ExifDateTimeIndex);
     EXPECT_EQ(prefix->currentText(), QStringLiteral("$Exif_date_$mmddyyyy$"));
     EXPECT_EQ(pictureDate->cmbFirst->currentText(), QStringLiteral("$yyyy$"));
+    EXPECT_EQ(openPickers(), QStringList({"frmEDateFormat"}));
     clickButton(pictureDate->Command1);
     EXPECT_EQ(prefix->currentText(), QStringLiteral("$Exif_date_$yyyy$"));
-    EXPECT_EQ(openPickers(), QStringList({"formSelExif"}));
+    EXPECT_EQ(openPickers(), QStringList());
 }
 
 TEST_F(TokenPickersTest, RememberedListIndexes)
@@ -267,6 +274,102 @@ TEST_F(TokenPickersTest, EachPickerWritesOnlyToTheFieldOfTheLastChoice)
     choose(again->cmbFirst, QStringLiteral("$hour$"));
     EXPECT_EQ(all->currentText(), QStringLiteral("$current_time$"));
     clickButton(again->Command1);
+}
+
+// A date or time picker opens with a format chosen, also the first time (nothing remembered), so
+// that "OK" right away gives a token: the remembered format, else the one the field holds, else
+// the first of the list. "OK" on a text the user emptied leaves the field as it is.
+TEST_F(TokenPickersTest, AFormatPickerOpensWithAFormatThatOKWrites)
+{
+    showPanel(TokenAction::Suffix);
+    QComboBox *suffix = combo(TokenAction::Suffix);
+    struct Case {
+        const char *item;
+        PickerKind kind;
+        const char *remembered;
+        const char *shown;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"$current_date$", PickerKind::Date, "", "$date_long$", "$date_long$"},
+        {"$modified_date$", PickerKind::Date, "", "$date_long$", "$mod_date_long$"},
+        {"$current_time$", PickerKind::Time, "", "$time_12hrs$", "$time_12hrs$"},
+        {"$modified_time$", PickerKind::Time, "", "$time_12hrs$", "$mod_time_12hrs$"},
+        {"$current_date$", PickerKind::Date, "$yyyy$", "$yyyy$", "$yyyy$"},
+        // The picture-date picker shows the default picture date the EXIF picker wrote.
+        {"$Exif Data$", PickerKind::PictureDate, "", "$mmddyyyy$", "$Exif_date_$mmddyyyy$"},
+        {"$Exif Data$", PickerKind::PictureDate, "$hour$", "$hour$", "$Exif_date_$hour$"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " remembered " + c.remembered);
+        app.DateFormatText = QString::fromUtf8(c.remembered);
+        app.TimeFormatText = QString::fromUtf8(c.remembered);
+        app.LastListIndex = -1;
+        choose(suffix, QString::fromUtf8(c.item));
+        if (c.kind == PickerKind::PictureDate)
+            clickRow(picker<renamewin::formSelExif>(PickerKind::Exif), renamewin::ExifDateTimeIndex);
+        auto *p = qobject_cast<renamewin::FormatPicker *>(pickers.openPicker(c.kind));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->cmbFirst->currentText(), QString::fromUtf8(c.shown));
+        clickButton(p->Command1);
+        EXPECT_EQ(suffix->currentText(), QString::fromUtf8(c.written));
+        EXPECT_EQ(pickers.openPicker(c.kind), nullptr);
+        pickers.close({PickerKind::Exif});
+        settle();
+    }
+
+    // A text emptied by the user gives no token: "OK" closes and the field keeps its text.
+    for (const char *item : {"$current_date$", "$modified_time$"}) {
+        SCOPED_TRACE(item);
+        choose(suffix, QString::fromUtf8(item));
+        auto *p = qobject_cast<renamewin::FormatPicker *>(
+            pickers.openPicker(QByteArray(item).contains("date") ? PickerKind::Date : PickerKind::Time));
+        ASSERT_NE(p, nullptr);
+        p->cmbFirst->setFocus();
+        p->cmbFirst->lineEdit()->selectAll();
+        QTest::keyClick(p->cmbFirst->lineEdit(), Qt::Key_Delete);
+        ASSERT_TRUE(p->cmbFirst->currentText().isEmpty());
+        clickButton(p->Command1);
+        EXPECT_EQ(suffix->currentText(), QString::fromUtf8(item));
+        settle();
+    }
+}
+
+// In a field-name picker, Return in the list is "OK": the row the keys chose (or the one shown
+// when the picker opened) is written and the picker closes.
+TEST_F(TokenPickersTest, ReturnInAFieldNamePickersListWritesTheRowAndClosesIt)
+{
+    showPanel(TokenAction::Suffix);
+    QComboBox *suffix = combo(TokenAction::Suffix);
+    struct Case {
+        const char *item;
+        PickerKind kind;
+        int16_t remembered;
+        int downs;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"$Exif Data$", PickerKind::Exif, -1, 1, "$Exif_Model"},
+        {"$Exif Data$", PickerKind::Exif, 3, 0, "$Exif_XResolution"},
+        {"$MP3 Data$", PickerKind::Mp3, -1, 1, "$MP3_ID3_Artist"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.downs));
+        app.LastListIndex = c.remembered;
+        app.LastID3ListIndex = c.remembered;
+        choose(suffix, QString::fromUtf8(c.item));
+        auto *p = qobject_cast<renamewin::TagListPicker *>(pickers.openPicker(c.kind));
+        ASSERT_NE(p, nullptr);
+        QApplication::setActiveWindow(p);
+        // The list taking the focus makes its first row current (shown, not picked).
+        p->list1->setFocus();
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(p->list1, Qt::Key_Down);
+        QTest::keyClick(p->list1, Qt::Key_Return);
+        EXPECT_EQ(pickers.openPicker(c.kind), nullptr) << "the picker stays open";
+        EXPECT_EQ(suffix->currentText(), QString::fromUtf8(c.written));
+        settle();
+    }
 }
 
 TEST_F(TokenPickersTest, GridCellWriteBack)
@@ -391,12 +494,16 @@ TEST_F(TokenPickersTest, ClosingEachPickerByEachPath)
             EXPECT_EQ(pickers.openPicker(o.kind), nullptr);
             settle();
             EXPECT_TRUE(window.isNull()) << "a closed picker is gone";
-            // Only "OK" of the pickers with a text of their own writes; closing otherwise writes
-            // nothing.
+            // Only "OK" of the pickers with a text of their own writes (a format picker the format
+            // it opened with: the first of its list); closing otherwise writes nothing. The
+            // picture-date picker opened here serves the last field's item, "$MP3 Data$", which
+            // asks for no current date.
             const QString expected = o.kind == PickerKind::Random && path == OkButton ? QStringLiteral("$Rand$_")
-                                     : o.kind == PickerKind::Time && path == OkButton ? QString()
-                                     : o.kind == PickerKind::Date && path == OkButton ? QString()
-                                                                                      : QStringLiteral("typed");
+                                     : o.kind == PickerKind::Time && path == OkButton ? QStringLiteral("$time_12hrs$")
+                                     : o.kind == PickerKind::Date && path == OkButton ? QStringLiteral("$date_long$")
+                                     : o.kind == PickerKind::PictureDate && path == OkButton
+                                         ? QStringLiteral("$mod_date_long$")
+                                         : QStringLiteral("typed");
             EXPECT_EQ(field.currentText(), expected);
         }
     }

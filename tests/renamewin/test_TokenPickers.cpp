@@ -101,9 +101,12 @@ TEST_F(TokenPickersTest, EveryPickerOpensAgainstItsFieldWhollyOnTheScreen)
         for (const Opener &o : openers) {
             SCOPED_TRACE(std::string(place.name) + " " + o.item);
             choose(field, QString::fromUtf8(o.item));
-            if (auto *exif = qobject_cast<renamewin::TagListPicker *>(pickers.openPicker(PickerKind::Exif)))
-                clickRow(exif, rowOf(exif, QStringLiteral("DateTime")));
             for (PickerKind kind : o.open) {
+                // The EXIF picker's "DateTime" leads on to the picture-date picker (and closes
+                // the EXIF picker).
+                if (auto *exif = qobject_cast<renamewin::TagListPicker *>(pickers.openPicker(PickerKind::Exif));
+                    exif && kind == PickerKind::PictureDate)
+                    clickRow(exif, rowOf(exif, QStringLiteral("DateTime")));
                 const renamewin::TokenPicker *p = pickers.openPicker(kind);
                 ASSERT_NE(p, nullptr) << int(kind);
                 ASSERT_TRUE(p->isVisible());

@@ -82,6 +82,24 @@ protected:
 
 } // namespace
 
+// Opened on a cell with nothing remembered, a date or time picker shows its first format, and
+// "OK" at once writes that format's token into the cell.
+TEST_F(TokenFieldPickersTest, AFormatPickerOpensOnItsFirstFormatAndOKWritesItIntoTheCell)
+{
+    app.TimeFormatText.clear();
+    frmSReplace *d = openStrings();
+    ASSERT_TRUE(d);
+    editToString(*d, 2);
+    chooseItem(d->cmbToR, QStringLiteral("$modified_time$"));
+    auto *time = picker<renamewin::FormatPicker>(PickerKind::Time);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->cmbFirst->currentText(), QStringLiteral("$time_12hrs$"));
+    click(time->Command1);
+    settle();
+    EXPECT_TRUE(openKinds().empty());
+    EXPECT_EQ(d->GridR->CellText(2, 3), QStringLiteral("$mod_time_12hrs$"));
+}
+
 TEST_F(TokenFieldPickersTest, ADatePickerWritesTheCellWhenItCloses)
 {
     frmSReplace *d = openStrings();
