@@ -278,16 +278,42 @@ QString removedInPartMessage(const Held &src, const QString &target, const detai
     return text + left + QStringLiteral(" holding ") + listed(shown, names.size()) + u'.';
 }
 
-// What a move across file systems says when its copy is whole at `target` and the removal of its
-// held source `src` left what changed there while it was moved: each item left (at most ten).
-QString leftChangedMessage(const Held &src, const QString &target, const detail::Removal &removal)
+// Why a file moved alone was left at its source, as a message says it after its name.
+QString whyLeft(const detail::Removal &removal)
+{
+    if (removal.busyCount > 0)
+        return QStringLiteral("is open for writing by another program");
+    if (removal.uncheckedCount > 0)
+        return QStringLiteral("could not be checked for another program's writes");
+    return QStringLiteral("changed while it was copied");
+}
+
+// The paths `rels` of `total` below the held source `src`, as a message lists them.
+QString listedAtSource(const Held &src, const QList<QByteArray> &rels, qsizetype total)
 {
     QStringList shown;
-    for (const QByteArray &rel : removal.left)
+    for (const QByteArray &rel : rels)
         shown << shownAtSource(src, rel);
-    return QStringLiteral("Copied whole to \"%1\", but the source %2 (changed during the move). Left at the source: "
-                          "%3.")
-        .arg(pathcodec::printable(target), howRemoved(removal), listed(shown, removal.leftCount));
+    return listed(shown, total);
+}
+
+// What a move across file systems says when its copy is whole at `target` and the removal of its
+// held source `src` left what changed there while it was moved: each item left (at most ten), and
+// of those the files another program held open for writing (their writes may not be in the copy)
+// and those that could not be checked for such writes.
+QString leftChangedMessage(const Held &src, const QString &target, const detail::Removal &removal)
+{
+    QString text = QStringLiteral("Copied whole to \"%1\", but the source %2 (changed during the move). Left at the "
+                                  "source: %3.")
+                       .arg(pathcodec::printable(target), howRemoved(removal),
+                            listedAtSource(src, removal.left, removal.leftCount));
+    if (removal.busyCount > 0)
+        text += QStringLiteral(" Open for writing by another program, and so left: %1.")
+                    .arg(listedAtSource(src, removal.busy, removal.busyCount));
+    if (removal.uncheckedCount > 0)
+        text += QStringLiteral(" Not to be checked for another program's writes, and so left: %1.")
+                    .arg(listedAtSource(src, removal.unchecked, removal.uncheckedCount));
+    return text;
 }
 
 // Takes back the copy of a file (or link) named in the held `dst`, made as `made`: removed only
@@ -340,7 +366,7 @@ vb::Status moveByCopy(const QString &source, const QString &target)
                                 QStringLiteral("Copied whole to \"%1\", but \"%2\" was replaced or removed while it "
                                                "was copied: what is there now was left as it is.")
                                     .arg(pathcodec::printable(target), pathcodec::printable(source)));
-    const detail::Removal removal = detail::removeCopiedAt(src.fd, src.name, copied);
+    const detail::Removal removal = detail::removeCopiedAt(src.fd, src.name, copied, dst.fd, dst.name);
     if (removal.err == 0 && removal.leftCount == 0)
         return vb::Status::ok();
     // A file that stays where it was (it could not be removed, or changed while it was copied) is
@@ -349,9 +375,9 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     if (!folder && removal.removed == 0 && takeBack(dst, made) == 0)
         return removal.err != 0 ? fromErrno(removal.err)
                                 : vb::Status::fail(vb::PathFileAccessError,
-                                                   QStringLiteral("\"%1\" changed while it was copied: it was left as "
-                                                                  "it is, and nothing was moved.")
-                                                       .arg(pathcodec::printable(source)));
+                                                   QStringLiteral("\"%1\" %2: it was left as it is, and nothing was "
+                                                                  "moved.")
+                                                       .arg(pathcodec::printable(source), whyLeft(removal)));
     if (removal.err != 0)
         return vb::Status::fail(errorNumberFromErrno(removal.err), removedInPartMessage(src, target, removal));
     return vb::Status::fail(vb::PathFileAccessError, leftChangedMessage(src, target, removal));
