@@ -557,7 +557,8 @@ int copyToTemporary(int sourceDir, const QByteArray &source, int targetDir, cons
             return err;
         }
         if (err != 0) {
-            removeCopyAt(targetDir, candidate);
+            if (removeCopyAt(targetDir, candidate) != 0)
+                temporary = candidate;  // left behind: the caller names it
             return err;
         }
         temporary = candidate;

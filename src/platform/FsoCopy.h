@@ -110,7 +110,8 @@ private:
  *  not noted in `copied`.
  *
  *  Returns 0 with `temporary` set to the copy's name in `targetDir`, or the errno of the first
- *  failure with nothing left behind. A source that is not copied for its kind gives 0 and an
+ *  failure with the copy removed (`temporary` empty) or, where it could not be (its folder made
+ *  read-only meanwhile), left behind under the name `temporary` says. A source that is not copied for its kind gives 0 and an
  *  empty `temporary`. Items not copied for their kind are added to `skipped` (their paths from
  *  `source`); everything else is in the copy, and noted in `copied` where it is given. */
 int copyToTemporary(int sourceDir, const QByteArray &source, int targetDir, const QByteArray &target,
