@@ -1,0 +1,492 @@
+// Moves and copies of generated trees to another file system while another program acts at a
+// generated step: what must hold whatever the tree and the step. Each seed builds a tree (files,
+// sparse files, hard links within it and to a name outside it, symbolic links, empty folders,
+// names with line feeds or bytes that are not UTF-8), picks the way to the other file system, the
+// operation, and what the other program does (saves a file by renaming a new one over it,
+// appends, adds a file, writes through a shared mapping, changes a mode, removes a file, renames
+// a folder) and at which step of the copy or of the removal. Then: every byte either program
+// wrote is at the source or at the target; a move reports success only with its source gone; a
+// failure names what it left, and nothing else.
+//
+// A few seeds run by default; MORVANE_MOVE_SEEDS runs others ("17", or "1-500"). A failure prints
+// its seed and steps.
+#include "FolderWalk.h"
+#include "Fso.h"
+#include "FsoCopy.h"
+#include "FsoTestSupport.h"
+#include "MappedWriter.h"
+#include "TestFiles.h"
+#include "WithoutPermissionOverride.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using fso::detail::CopyStep;
+using fsotest::exists;
+using fsotest::raw;
+using fsotest::Way;
+
+class FsoMoveRandom : public fsotest::AcrossFileSystems {
+protected:
+    FsoMoveRandom() : AcrossFileSystems("/dev/shm/fso-random-XXXXXX") {}
+};
+
+// The seeds to run: MORVANE_MOVE_SEEDS ("17" or "1-500") or the default few.
+std::vector<unsigned> seeds()
+{
+    std::vector<unsigned> out;
+    const char *given = std::getenv("MORVANE_MOVE_SEEDS");
+    unsigned first = 1, last = 30;
+    if (given && *given) {
+        char *end = nullptr;
+        first = unsigned(std::strtoul(given, &end, 10));
+        last = end && *end == '-' ? unsigned(std::strtoul(end + 1, nullptr, 10)) : first;
+    }
+    for (unsigned seed = first; seed <= last; ++seed)
+        out.push_back(seed);
+    return out;
+}
+
+// What the files of the source are as the other program sees them: each name (a path from the
+// source's folder) and the file it names (an index into `contents`), the folders and links.
+struct World {
+    std::map<QByteArray, int> files;
+    std::vector<QByteArray> contents;
+    std::set<QByteArray> sparse;  // names of sparse files
+    std::vector<QByteArray> folders;
+    std::map<QByteArray, QByteArray> links;  // name, what it leads to
+    std::map<QByteArray, QByteArray> origin;  // a name after a folder was renamed, and before
+};
+
+// The tree and what happens to it, for one seed.
+class Generated {
+public:
+    Generated(unsigned seed, const QByteArray &root) : m_rng(seed), m_root(root) {}
+
+    std::string steps;
+    World world;
+
+    unsigned pick(unsigned n) { return n == 0 ? 0 : unsigned(m_rng() % n); }
+    bool chance(unsigned percent) { return pick(100) < percent; }
+
+    // A new name in `folder` ("" for the source's folder).
+    QByteArray newName(const QByteArray &folder)
+    {
+        static const char *const Bases[] = {"photo.jpg", "notes", "line\nfeed", "not\xff\xfeutf8", "\xc3\xbc" "ber", "a b", "x"};
+        const QByteArray name = QByteArray(Bases[pick(std::size(Bases))]) + '-' + QByteArray::number(++m_names);
+        return folder.isEmpty() ? name : folder + '/' + name;
+    }
+
+    QByteArray uniqueBytes(qsizetype size)
+    {
+        QByteArray bytes = "content " + QByteArray::number(++m_contents) + ' ';
+        while (bytes.size() < size)
+            bytes += char('a' + pick(26));
+        return bytes;
+    }
+
+    void writeFile(const QByteArray &name, const QByteArray &bytes)
+    {
+        testfiles::writeRawFile(m_root + '/' + name, bytes);
+    }
+
+    // Builds the tree of the item "item" below the source's folder, and a file outside it.
+    void build()
+    {
+        world.folders.push_back("item");
+        ASSERT_EQ(::mkdir(m_root + "/item", 0755), 0);
+        const unsigned count = 4 + pick(20);
+        for (unsigned i = 0; i < count; ++i) {
+            const QByteArray folder = world.folders[pick(unsigned(world.folders.size()))];
+            const unsigned kind = pick(100);
+            const QByteArray name = newName(folder);
+            if (kind < 45) {
+                const QByteArray bytes = uniqueBytes(qsizetype(pick(3) == 0 ? 40000 + pick(100000) : pick(2000)));
+                writeFile(name, bytes);
+                add(name, bytes);
+            } else if (kind < 55) {
+                makeSparse(name);
+            } else if (kind < 70 && !world.files.empty()) {
+                auto it = world.files.begin();
+                std::advance(it, pick(unsigned(world.files.size())));
+                ASSERT_EQ(::link(m_root + '/' + it->first, m_root + '/' + name), 0);
+                world.files[name] = it->second;
+                steps += "  link " + name.toStdString() + " to " + it->first.toStdString() + "\n";
+            } else if (kind < 80) {
+                const QByteArray to = chance(50) ? QByteArray("../elsewhere") : QByteArray("photo.jpg-1");
+                ASSERT_EQ(::symlink(to, m_root + '/' + name), 0);
+                world.links[name] = to;
+                steps += "  symlink " + name.toStdString() + "\n";
+            } else {
+                ASSERT_EQ(::mkdir(m_root + '/' + name, 0755), 0);
+                world.folders.push_back(name);
+                steps += "  folder " + name.toStdString() + "\n";
+            }
+        }
+        // A file with a name outside the item.
+        if (!world.files.empty() && chance(40)) {
+            auto it = world.files.begin();
+            std::advance(it, pick(unsigned(world.files.size())));
+            const QByteArray outside = "outside-" + QByteArray::number(++m_names);
+            ASSERT_EQ(::link(m_root + '/' + it->first, m_root + '/' + outside), 0);
+            world.files[outside] = it->second;
+            steps += "  link " + outside.toStdString() + " (outside) to " + it->first.toStdString() + "\n";
+        }
+    }
+
+    void add(const QByteArray &name, const QByteArray &bytes)
+    {
+        world.files[name] = int(world.contents.size());
+        world.contents.push_back(bytes);
+        steps += "  file " + name.toStdString() + " (" + std::to_string(bytes.size()) + " bytes)\n";
+    }
+
+    void makeSparse(const QByteArray &name)
+    {
+        const off_t size = off_t(1 + pick(8)) << 20;
+        QByteArray bytes(qsizetype(size), '\0');
+        const int fd = ::open(m_root + '/' + name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        for (unsigned part = pick(3); part > 0; --part) {
+            const QByteArray piece = uniqueBytes(100 + pick(5000));
+            const off_t at = off_t(pick(unsigned(size - piece.size())));
+            ASSERT_EQ(::pwrite(fd, piece.constData(), size_t(piece.size()), at), piece.size());
+            bytes.replace(qsizetype(at), piece.size(), piece);
+        }
+        ::close(fd);
+        world.files[name] = int(world.contents.size());
+        world.contents.push_back(bytes);
+        world.sparse.insert(name);
+        steps += "  sparse " + name.toStdString() + " (" + std::to_string(size) + " bytes)\n";
+    }
+
+    // A file of the item still there, as the other program finds it (empty when none).
+    QByteArray anyFile(bool withBytes = false)
+    {
+        std::vector<QByteArray> names;
+        struct stat st;
+        for (const auto &[name, file] : world.files)
+            if (name.startsWith("item/") && (!withBytes || (!world.contents[file].isEmpty() && !world.sparse.count(name)))
+                && ::lstat(m_root + '/' + name, &st) == 0)
+                names.push_back(name);
+        return names.empty() ? QByteArray() : names[pick(unsigned(names.size()))];
+    }
+
+    QByteArray root() const { return m_root; }
+
+private:
+    std::mt19937 m_rng;
+    QByteArray m_root;
+    int m_names = 0;
+    int m_contents = 0;
+};
+
+// The other program's part in the current run.
+enum class Act { SaveByRename, Append, Add, MappedWrite, ChangeMode, Remove, RenameFolder };
+const char *const ActNames[] = {"saves by rename", "appends", "adds a file", "writes through a mapping",
+                                "changes a mode", "removes a file", "renames a folder"};
+enum class When { SourceChecked, FileRead, TargetNamed, Removal };
+const char *const WhenNames[] = {"once the source is checked", "after file read", "once the copy has its name",
+                                 "as the removal goes up from folder"};
+
+struct {
+    Generated *run = nullptr;
+    Act act = Act::Add;
+    When when = When::FileRead;
+    int at = 0;  // which of the steps of its kind
+    int seen = 0;
+    bool armed = false;  // the removal has begun
+    bool done = false;
+    fsotest::MappedWriter *writer = nullptr;
+    QByteArray mapped;  // the file the writer holds
+} g_other;
+
+void actNow()
+{
+    if (g_other.done)
+        return;
+    g_other.done = true;
+    Generated &run = *g_other.run;
+    World &world = run.world;
+    const QByteArray root = run.root();
+    run.steps += std::string("  the other program ") + ActNames[int(g_other.act)] + ": ";
+    switch (g_other.act) {
+    case Act::SaveByRename: {
+        const QByteArray name = run.anyFile();
+        if (name.isEmpty())
+            break;
+        const QByteArray bytes = run.uniqueBytes(qsizetype(run.pick(3000)));
+        testfiles::writeRawFile(root + '/' + name + ".saving", bytes);
+        EXPECT_EQ(::rename(root + '/' + name + ".saving", root + '/' + name), 0);
+        world.files[name] = int(world.contents.size());
+        world.contents.push_back(bytes);
+        world.sparse.erase(name);
+        run.steps += name.toStdString();
+        break;
+    }
+    case Act::Append: {
+        const QByteArray name = run.anyFile();
+        if (name.isEmpty())
+            break;
+        const QByteArray bytes = run.uniqueBytes(20);
+        const int fd = ::open(root + '/' + name, O_WRONLY | O_APPEND | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+        world.contents[world.files[name]] += bytes;
+        run.steps += name.toStdString();
+        break;
+    }
+    case Act::Add: {
+        std::vector<QByteArray> folders;
+        for (const QByteArray &folder : world.folders)
+            if (::access((root + '/' + folder).constData(), F_OK) == 0)
+                folders.push_back(folder);
+        const QByteArray name = run.newName(folders[run.pick(unsigned(folders.size()))]);
+        const QByteArray bytes = run.uniqueBytes(100);
+        testfiles::writeRawFile(root + '/' + name, bytes);
+        world.files[name] = int(world.contents.size());
+        world.contents.push_back(bytes);
+        run.steps += name.toStdString();
+        break;
+    }
+    case Act::MappedWrite: {
+        const QByteArray &name = g_other.mapped;
+        if (name.isEmpty() || !world.files.count(name))
+            break;
+        QByteArray &bytes = world.contents[world.files[name]];
+        const QByteArray piece = run.uniqueBytes(10).right(std::min<qsizetype>(10, bytes.size()));
+        const off_t at = off_t(run.pick(unsigned(bytes.size() - piece.size() + 1)));
+        EXPECT_TRUE(g_other.writer->write(at, piece));
+        bytes.replace(qsizetype(at), piece.size(), piece);
+        run.steps += name.toStdString() + " at " + std::to_string(at);
+        break;
+    }
+    case Act::ChangeMode: {
+        const QByteArray name = run.anyFile();
+        if (name.isEmpty())
+            break;
+        EXPECT_EQ(::chmod(root + '/' + name, run.chance(50) ? 0600 : 0444), 0);
+        run.steps += name.toStdString();
+        break;
+    }
+    case Act::Remove: {
+        const QByteArray name = run.anyFile();
+        if (name.isEmpty())
+            break;
+        EXPECT_EQ(::unlink(root + '/' + name), 0);
+        world.files.erase(name);
+        run.steps += name.toStdString();
+        break;
+    }
+    case Act::RenameFolder: {
+        if (world.folders.size() < 2)
+            break;
+        const QByteArray from = world.folders[1 + run.pick(unsigned(world.folders.size() - 1))];
+        const QByteArray to = from + "-renamed";
+        EXPECT_EQ(::rename(root + '/' + from, root + '/' + to), 0);
+        const auto moved = [&](const QByteArray &name) {
+            return name == from || name.startsWith(from + '/') ? to + name.mid(from.size()) : name;
+        };
+        std::map<QByteArray, int> files;
+        for (const auto &[name, file] : world.files) {
+            files[moved(name)] = file;
+            if (moved(name) != name)
+                world.origin[moved(name)] = world.origin.count(name) ? world.origin[name] : name;
+        }
+        world.files = files;
+        std::set<QByteArray> sparse;
+        for (const QByteArray &name : world.sparse)
+            sparse.insert(moved(name));
+        world.sparse = sparse;
+        for (QByteArray &folder : world.folders)
+            folder = moved(folder);
+        std::map<QByteArray, QByteArray> links;
+        for (const auto &[name, to2] : world.links)
+            links[moved(name)] = to2;
+        world.links = links;
+        if (g_other.mapped.size())
+            g_other.mapped = moved(g_other.mapped);
+        run.steps += from.toStdString();
+        break;
+    }
+    }
+    run.steps += "\n";
+}
+
+void onCopyStep(CopyStep step, const QByteArray &)
+{
+    if (step == CopyStep::TargetNamed)
+        g_other.armed = true;
+    const When when = step == CopyStep::SourceChecked ? When::SourceChecked
+                      : step == CopyStep::FileRead    ? When::FileRead
+                                                      : When::TargetNamed;
+    if (when == g_other.when && g_other.seen++ == g_other.at)
+        actNow();
+}
+
+void onGoingUp(size_t)
+{
+    if (g_other.armed && g_other.when == When::Removal && g_other.seen++ == g_other.at)
+        actNow();
+}
+
+// The bytes of the file at `path` (the system's bytes); empty when there is none.
+QByteArray readAll(const QByteArray &path)
+{
+    QByteArray bytes;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buf[1 << 16];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        bytes.append(buf, n);
+    ::close(fd);
+    return bytes;
+}
+
+// Whether the file at `path` holds `bytes` (a file that is not there holds nothing).
+bool holds(const QByteArray &path, const QByteArray &bytes)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && readAll(path) == bytes;
+}
+
+// Every path below `path` (itself included), from `rel`.
+void listTree(const QByteArray &path, const QByteArray &rel, std::vector<QByteArray> &out)
+{
+    struct stat st;
+    if (::lstat(path, &st) != 0)
+        return;
+    out.push_back(rel);
+    if (!S_ISDIR(st.st_mode))
+        return;
+    QList<QByteArray> names;
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fso::detail::readNames(fd, names);
+    ::close(fd);
+    for (const QByteArray &name : names)
+        listTree(path + '/' + name, rel + '/' + name, out);
+}
+
+} // namespace
+
+TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
+{
+    for (const unsigned seed : seeds()) {
+        QString src, to;
+        const Way &way = ways[seed % ways.size()];
+        fresh(way, src, to);
+        Generated run(seed, raw(src));
+        run.build();
+        if (HasFatalFailure())
+            return;
+        const bool move = run.chance(75);
+        g_other = {};
+        g_other.run = &run;
+        g_other.act = Act(run.pick(7));
+        g_other.when = When(run.pick(4));
+        g_other.at = int(run.pick(g_other.when == When::FileRead ? unsigned(run.world.files.size()) + 1
+                                  : g_other.when == When::Removal ? unsigned(run.world.folders.size()) + 1
+                                                                  : 1));
+        fsotest::MappedWriter writer;
+        if (g_other.act == Act::MappedWrite) {
+            g_other.mapped = run.anyFile(true);
+            if (!g_other.mapped.isEmpty())
+                ASSERT_TRUE(writer.start(run.root() + '/' + g_other.mapped));
+            g_other.writer = &writer;
+        }
+        const std::string planned = std::string(ActNames[int(g_other.act)]) + " " + WhenNames[int(g_other.when)] + " #"
+                                    + std::to_string(g_other.at);
+        const QString source = src + QStringLiteral("/item"), target = to + QStringLiteral("/item");
+        vb::Status st;
+        {
+            const fsotest::MoveCallsFor restore(way.injected);
+            WithoutPermissionOverride asUser({CAP_CHOWN});
+            if (!asUser.ok())
+                GTEST_SKIP() << "cannot give up the permission override of root";
+            fso::detail::g_copyStep = onCopyStep;
+            fso::detail::g_walkGoingUp = onGoingUp;
+            st = move ? fso::MoveFolder(source, target) : fso::CopyFolder(source, target);
+            fso::detail::g_copyStep = nullptr;
+            fso::detail::g_walkGoingUp = nullptr;
+        }
+        writer.stop();
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (MORVANE_MOVE_SEEDS=" + std::to_string(seed) + "), "
+                     + way.name + ", " + (move ? "move" : "copy") + ", the other program " + planned + "\n"
+                     + run.steps + "  result: " + (st ? std::string("success") : st.description.toStdString()));
+
+        // Every byte either program wrote is at the source, or in the copy (by its name as it
+        // was before a folder was renamed, or after).
+        const QByteArray from = run.root(), into = raw(to);
+        const World &world = run.world;
+        for (const auto &[name, file] : world.files) {
+            const QByteArray &bytes = world.contents[file];
+            bool found = holds(from + '/' + name, bytes);
+            if (!found && name.startsWith("item/")) {
+                found = holds(into + '/' + name, bytes);
+                if (!found && world.origin.count(name))
+                    found = holds(into + '/' + world.origin.at(name), bytes);
+            }
+            EXPECT_TRUE(found) << "the bytes of " << name.toStdString() << " are lost (" << bytes.size()
+                               << " bytes; at the source " << readAll(from + '/' + name).size() << ", in the copy "
+                               << readAll(into + '/' + name).size() << ")";
+        }
+        if (!move) {
+            if (st)
+                EXPECT_TRUE(exists(target)) << "a copy reported made is there";
+            continue;
+        }
+        if (st) {
+            EXPECT_FALSE(exists(source)) << "a move reported made leaves no source";
+            for (const auto &[name, to2] : world.links) {
+                char text[256] = {};
+                EXPECT_GT(::readlink(into + '/' + name, text, sizeof text - 1), 0) << name.toStdString();
+                EXPECT_EQ(QByteArray(text), to2) << name.toStdString();
+            }
+            continue;
+        }
+        if (!st.description.startsWith(QStringLiteral("Copied whole"))) {
+            // Nothing was moved: nothing is left at the target.
+            EXPECT_FALSE(exists(target));
+            EXPECT_TRUE(exists(source));
+            continue;
+        }
+        // What the failure names is what is left at the source: each item named is there, and
+        // each item there is named, or is in a folder named or holds one.
+        std::vector<QByteArray> left;
+        listTree(from + "/item", "item", left);
+        const auto named = [&](const QByteArray &rel) {
+            return st.description.contains(u'"' + fso::detail::shownBelow(src, rel) + u'"');
+        };
+        const qsizetype quoted = st.description.mid(st.description.indexOf(QStringLiteral("Left at the source:"))).count(u'"') / 2;
+        qsizetype namedCount = 0;
+        std::set<QByteArray> namedPaths;
+        for (const QByteArray &rel : left)
+            if (named(rel))
+                namedPaths.insert(rel), ++namedCount;
+        EXPECT_GE(namedCount, std::min<qsizetype>(quoted, 1)) << "what is named is at the source";
+        if (!st.description.contains(QStringLiteral(" more.")) && !st.description.contains(QStringLiteral("so left"))) {
+            EXPECT_EQ(namedCount, quoted) << "each item named is at the source";
+            for (const QByteArray &rel : left) {
+                bool covered = false;
+                for (const QByteArray &path : namedPaths)
+                    covered = covered || rel == path || rel.startsWith(path + '/') || path.startsWith(rel + '/');
+                EXPECT_TRUE(covered) << rel.toStdString() << " is left and not named";
+            }
+        }
+    }
+}
