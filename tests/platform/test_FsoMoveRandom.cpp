@@ -15,6 +15,7 @@
 #include "FsoCopy.h"
 #include "FsoTestSupport.h"
 #include "MappedWriter.h"
+#include "PathCodec.h"
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
@@ -291,9 +292,13 @@ void actNow()
         break;
     }
     case Act::RenameFolder: {
-        if (world.folders.size() < 2)
+        std::vector<QByteArray> folders;
+        for (size_t i = 1; i < world.folders.size(); ++i)
+            if (::access((root + '/' + world.folders[i]).constData(), F_OK) == 0)
+                folders.push_back(world.folders[i]);
+        if (folders.empty())
             break;
-        const QByteArray from = world.folders[1 + run.pick(unsigned(world.folders.size() - 1))];
+        const QByteArray from = folders[run.pick(unsigned(folders.size()))];
         const QByteArray to = from + "-renamed";
         EXPECT_EQ(::rename(root + '/' + from, root + '/' + to), 0);
         const auto moved = [&](const QByteArray &name) {
@@ -430,20 +435,38 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
                      + run.steps + "  result: " + (st ? std::string("success") : st.description.toStdString()));
 
         // Every byte either program wrote is at the source, or in the copy (by its name as it
-        // was before a folder was renamed, or after).
+        // was before a folder was renamed, or after): a file's bytes as they are at the end under
+        // one of its names at least (a name removed before another program wrote to the file
+        // through another name held the bytes copied), and every name of the item at the source
+        // or in the copy.
         const QByteArray from = run.root(), into = raw(to);
         const World &world = run.world;
+        const auto inCopy = [&](const QByteArray &name, const QByteArray *bytes) {
+            if (!name.startsWith("item/"))
+                return false;
+            std::vector<QByteArray> names{into + '/' + name};
+            if (world.origin.count(name))
+                names.push_back(into + '/' + world.origin.at(name));
+            struct stat st;
+            for (const QByteArray &path : names)
+                if (bytes ? holds(path, *bytes) : ::lstat(path.constData(), &st) == 0)
+                    return true;
+            return false;
+        };
+        std::map<int, std::vector<QByteArray>> namesOf;
         for (const auto &[name, file] : world.files) {
+            namesOf[file].push_back(name);
+            struct stat st;
+            EXPECT_TRUE(::lstat(from + '/' + name, &st) == 0 || inCopy(name, nullptr))
+                << name.toStdString() << " is neither at the source nor in the copy";
+        }
+        for (const auto &[file, names] : namesOf) {
             const QByteArray &bytes = world.contents[file];
-            bool found = holds(from + '/' + name, bytes);
-            if (!found && name.startsWith("item/")) {
-                found = holds(into + '/' + name, bytes);
-                if (!found && world.origin.count(name))
-                    found = holds(into + '/' + world.origin.at(name), bytes);
-            }
-            EXPECT_TRUE(found) << "the bytes of " << name.toStdString() << " are lost (" << bytes.size()
-                               << " bytes; at the source " << readAll(from + '/' + name).size() << ", in the copy "
-                               << readAll(into + '/' + name).size() << ")";
+            bool found = false;
+            for (const QByteArray &name : names)
+                found = found || holds(from + '/' + name, bytes) || inCopy(name, &bytes);
+            EXPECT_TRUE(found) << "the bytes of " << names.front().toStdString() << " (" << bytes.size()
+                               << " bytes, " << names.size() << " names) are lost";
         }
         if (!move) {
             if (st)
@@ -454,7 +477,9 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
             EXPECT_FALSE(exists(source)) << "a move reported made leaves no source";
             for (const auto &[name, to2] : world.links) {
                 char text[256] = {};
-                EXPECT_GT(::readlink(into + '/' + name, text, sizeof text - 1), 0) << name.toStdString();
+                const QByteArray copied = world.origin.count(name) ? world.origin.at(name) : name;
+                if (::readlink(into + '/' + name, text, sizeof text - 1) <= 0)
+                    EXPECT_GT(::readlink(into + '/' + copied, text, sizeof text - 1), 0) << name.toStdString();
                 EXPECT_EQ(QByteArray(text), to2) << name.toStdString();
             }
             continue;
@@ -466,21 +491,37 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
             continue;
         }
         // What the failure names is what is left at the source: each item named is there, and
-        // each item there is named, or is in a folder named or holds one.
+        // each item there is named, or is in a folder named or holds one; a folder named as
+        // "holding" its entries holds those.
         std::vector<QByteArray> left;
         listTree(from + "/item", "item", left);
-        const auto named = [&](const QByteArray &rel) {
-            return st.description.contains(u'"' + fso::detail::shownBelow(src, rel) + u'"');
-        };
-        const qsizetype quoted = st.description.mid(st.description.indexOf(QStringLiteral("Left at the source:"))).count(u'"') / 2;
-        qsizetype namedCount = 0;
+        const QString list = st.description.mid(st.description.indexOf(QStringLiteral("Left at the source: ")));
+        const qsizetype quoted = list.count(u'"') / 2;
+        const bool whole = !list.contains(QStringLiteral(" more."));
+        const auto shown = [&](const QByteArray &rel) { return u'"' + fso::detail::shownBelow(src, rel) + u'"'; };
+        if (list.contains(QStringLiteral("\" holding "))) {
+            const QByteArray folder = left.empty() ? QByteArray() : left.front();
+            EXPECT_TRUE(list.startsWith(QStringLiteral("Left at the source: ") + shown(folder)));
+            QList<QByteArray> names;
+            const int fd = ::open(from + '/' + folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            fso::detail::readNames(fd, names);
+            ::close(fd);
+            for (const QByteArray &name : names)
+                EXPECT_TRUE(!whole || list.contains(u'"' + pathcodec::printable(pathcodec::decode(name)) + u'"'))
+                    << name.toStdString() << " is left and not named";
+            if (whole)
+                EXPECT_EQ(quoted, names.size() + 1) << "each entry named is there";
+            continue;
+        }
         std::set<QByteArray> namedPaths;
         for (const QByteArray &rel : left)
-            if (named(rel))
-                namedPaths.insert(rel), ++namedCount;
-        EXPECT_GE(namedCount, std::min<qsizetype>(quoted, 1)) << "what is named is at the source";
-        if (!st.description.contains(QStringLiteral(" more.")) && !st.description.contains(QStringLiteral("so left"))) {
-            EXPECT_EQ(namedCount, quoted) << "each item named is at the source";
+            if (list.contains(shown(rel)))
+                namedPaths.insert(rel);
+        EXPECT_FALSE(namedPaths.empty()) << "what is named is at the source";
+        const qsizetype sentences = list.count(QStringLiteral(". "));
+        if (whole && sentences == 0) {
+            EXPECT_EQ(qsizetype(namedPaths.size()), quoted) << "each item named is at the source";
             for (const QByteArray &rel : left) {
                 bool covered = false;
                 for (const QByteArray &path : namedPaths)
