@@ -28,6 +28,8 @@ int readNames(int fd, QList<QByteArray> &names)
             ::close(listing);
         return err;
     }
+    // From the start: the listing shares its place with `fd`, which may have been read before.
+    ::rewinddir(dir);
     int err = 0;
     for (;;) {
         errno = 0;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -218,9 +219,14 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
             removal.stoppedAt = pathOf(child);
         return err;
     };
+    // The names each level entered keeps (left, or a folder holding what was left), the deepest
+    // last: whatever else a folder that stays holds was added after it was listed.
+    std::vector<std::set<QByteArray>> staying;
     const auto leave = [&](const QByteArray &child) {
         if (removal.leftCount++ < Shown)
             removal.left.append(pathOf(child));
+        if (walking && !child.isEmpty() && !staying.empty())
+            staying.back().insert(child);
         return 0;
     };
     OwnChanges own;
@@ -279,8 +285,10 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
             errno = err;
             return outcome(-1, child);
         }
-        if (copied)
+        if (copied) {
             leftBefore.push_back(removal.leftCount);
+            staying.emplace_back();
+        }
         return 0;
     };
     if ((removal.err = enter(dirFd, name)) != 0)
@@ -307,11 +315,29 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
             leftBefore.pop_back();
             if (::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR) == 0) {
                 ++removal.removed;
+                staying.pop_back();
                 return 0;
             }
             if (errno != ENOTEMPTY && errno != EEXIST)
                 return outcome(-1, QByteArray());
-            return removal.leftCount == before ? leave(QByteArray()) : 0;
+            // The folder stays: each entry in it that was not left by name was added after it was
+            // listed, and is named as left; a folder that cannot be listed again is named itself.
+            QList<QByteArray> now;
+            bool named = false;
+            if (readNames(walk.fd(0), now) == 0) {
+                for (const QByteArray &child : now) {
+                    if (!staying.back().count(child)) {
+                        leave(child);
+                        named = true;
+                    }
+                }
+            }
+            staying.pop_back();
+            if (!named && removal.leftCount == before)
+                leave(QByteArray());
+            if (!staying.empty())
+                staying.back().insert(walk.name());
+            return 0;
         });
 }
 

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
@@ -67,6 +68,7 @@ struct World {
     std::vector<QByteArray> folders;
     std::map<QByteArray, QByteArray> links;  // name, what it leads to
     std::map<QByteArray, QByteArray> origin;  // a name after a folder was renamed, and before
+    std::set<QByteArray> gone;  // names the other program removed, or folders it renamed
 };
 
 // The tree and what happens to it, for one seed.
@@ -201,28 +203,30 @@ enum class When { SourceChecked, FileRead, TargetNamed, Removal };
 const char *const WhenNames[] = {"once the source is checked", "after file read", "once the copy has its name",
                                  "as the removal goes up from folder"};
 
-struct {
-    Generated *run = nullptr;
+// One thing the other program does, and when: at the `at`-th step of its kind.
+struct Plan {
     Act act = Act::Add;
     When when = When::FileRead;
-    int at = 0;  // which of the steps of its kind
-    int seen = 0;
-    bool armed = false;  // the removal has begun
+    int at = 0;
     bool done = false;
+};
+
+struct {
+    Generated *run = nullptr;
+    std::vector<Plan> plans;
+    int seen[4] = {};  // steps of each kind so far
+    bool armed = false;  // the removal has begun
     fsotest::MappedWriter *writer = nullptr;
     QByteArray mapped;  // the file the writer holds
 } g_other;
 
-void actNow()
+void actNow(Act act)
 {
-    if (g_other.done)
-        return;
-    g_other.done = true;
     Generated &run = *g_other.run;
     World &world = run.world;
     const QByteArray root = run.root();
-    run.steps += std::string("  the other program ") + ActNames[int(g_other.act)] + ": ";
-    switch (g_other.act) {
+    run.steps += std::string("  the other program ") + ActNames[int(act)] + ": ";
+    switch (act) {
     case Act::SaveByRename: {
         const QByteArray name = run.anyFile();
         if (name.isEmpty())
@@ -242,11 +246,14 @@ void actNow()
             break;
         const QByteArray bytes = run.uniqueBytes(20);
         const int fd = ::open(root + '/' + name, O_WRONLY | O_APPEND | O_CLOEXEC);
-        EXPECT_GE(fd, 0);
+        run.steps += name.toStdString();
+        if (fd < 0) {
+            run.steps += " (refused: its mode was changed)";
+            break;
+        }
         EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
         ::close(fd);
         world.contents[world.files[name]] += bytes;
-        run.steps += name.toStdString();
         break;
     }
     case Act::Add: {
@@ -288,6 +295,7 @@ void actNow()
             break;
         EXPECT_EQ(::unlink(root + '/' + name), 0);
         world.files.erase(name);
+        world.gone.insert(name);
         run.steps += name.toStdString();
         break;
     }
@@ -301,6 +309,7 @@ void actNow()
         const QByteArray from = folders[run.pick(unsigned(folders.size()))];
         const QByteArray to = from + "-renamed";
         EXPECT_EQ(::rename(root + '/' + from, root + '/' + to), 0);
+        world.gone.insert(from);
         const auto moved = [&](const QByteArray &name) {
             return name == from || name.startsWith(from + '/') ? to + name.mid(from.size()) : name;
         };
@@ -330,21 +339,31 @@ void actNow()
     run.steps += "\n";
 }
 
+// The step `when` has come: what is planned for it is done.
+void stepCame(When when)
+{
+    const int seen = g_other.seen[int(when)]++;
+    for (Plan &plan : g_other.plans) {
+        if (!plan.done && plan.when == when && plan.at == seen) {
+            plan.done = true;
+            actNow(plan.act);
+        }
+    }
+}
+
 void onCopyStep(CopyStep step, const QByteArray &)
 {
     if (step == CopyStep::TargetNamed)
         g_other.armed = true;
-    const When when = step == CopyStep::SourceChecked ? When::SourceChecked
-                      : step == CopyStep::FileRead    ? When::FileRead
-                                                      : When::TargetNamed;
-    if (when == g_other.when && g_other.seen++ == g_other.at)
-        actNow();
+    stepCame(step == CopyStep::SourceChecked ? When::SourceChecked
+             : step == CopyStep::FileRead    ? When::FileRead
+                                             : When::TargetNamed);
 }
 
 void onGoingUp(size_t)
 {
-    if (g_other.armed && g_other.when == When::Removal && g_other.seen++ == g_other.at)
-        actNow();
+    if (g_other.armed)
+        stepCame(When::Removal);
 }
 
 // The bytes of the file at `path` (the system's bytes); empty when there is none.
@@ -402,20 +421,25 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
         const bool move = run.chance(75);
         g_other = {};
         g_other.run = &run;
-        g_other.act = Act(run.pick(7));
-        g_other.when = When(run.pick(4));
-        g_other.at = int(run.pick(g_other.when == When::FileRead ? unsigned(run.world.files.size()) + 1
-                                  : g_other.when == When::Removal ? unsigned(run.world.folders.size()) + 1
-                                                                  : 1));
+        std::string planned;
+        for (unsigned count = run.chance(30) ? 2 : 1; count > 0; --count) {
+            Plan plan;
+            plan.act = Act(run.pick(7));
+            plan.when = When(run.pick(4));
+            plan.at = int(run.pick(plan.when == When::FileRead  ? unsigned(run.world.files.size()) + 1
+                                   : plan.when == When::Removal ? unsigned(run.world.folders.size()) + 1
+                                                                : 1));
+            g_other.plans.push_back(plan);
+            planned += std::string(planned.empty() ? "" : ", then ") + ActNames[int(plan.act)] + " "
+                       + WhenNames[int(plan.when)] + " #" + std::to_string(plan.at);
+        }
         fsotest::MappedWriter writer;
-        if (g_other.act == Act::MappedWrite) {
+        g_other.writer = &writer;
+        if (std::any_of(g_other.plans.begin(), g_other.plans.end(), [](const Plan &p) { return p.act == Act::MappedWrite; })) {
             g_other.mapped = run.anyFile(true);
             if (!g_other.mapped.isEmpty())
                 ASSERT_TRUE(writer.start(run.root() + '/' + g_other.mapped));
-            g_other.writer = &writer;
         }
-        const std::string planned = std::string(ActNames[int(g_other.act)]) + " " + WhenNames[int(g_other.when)] + " #"
-                                    + std::to_string(g_other.at);
         const QString source = src + QStringLiteral("/item"), target = to + QStringLiteral("/item");
         vb::Status st;
         {
@@ -514,14 +538,23 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
                 EXPECT_EQ(quoted, names.size() + 1) << "each entry named is there";
             continue;
         }
+        // (An item the other program removed or renamed after the removal left it is named
+        // where it was.)
         std::set<QByteArray> namedPaths;
+        qsizetype namedGone = 0;
         for (const QByteArray &rel : left)
             if (list.contains(shown(rel)))
                 namedPaths.insert(rel);
-        EXPECT_FALSE(namedPaths.empty()) << "what is named is at the source";
+        for (const QByteArray &rel : world.gone) {
+            namedGone += list.contains(shown(rel)) ? 1 : 0;
+            for (const auto &[now, before] : world.origin)
+                if (before.startsWith(rel + '/') && list.contains(shown(before)))
+                    ++namedGone;
+        }
+        EXPECT_FALSE(namedPaths.empty() && namedGone == 0) << "what is named is at the source";
         const qsizetype sentences = list.count(QStringLiteral(". "));
         if (whole && sentences == 0) {
-            EXPECT_EQ(qsizetype(namedPaths.size()), quoted) << "each item named is at the source";
+            EXPECT_EQ(qsizetype(namedPaths.size()) + namedGone, quoted) << "each item named is at the source";
             for (const QByteArray &rel : left) {
                 bool covered = false;
                 for (const QByteArray &path : namedPaths)

@@ -130,33 +130,56 @@ void armOnceNamed(CopyStep step, const QByteArray &)
 } // namespace
 
 // A file saved into a folder of the source after the removal listed and emptied it, before the
-// folder goes: the folder stays with the file, the move fails and names it as left at the source.
+// folder goes, alone there or beside a file left as changed (appended to once the copy was whole):
+// the folder stays with it, the move fails and names the saved file as left at the source with
+// the other.
 TEST_F(FsoPromises, AFileSavedIntoAnEmptiedFolderKeepsItAndTheMoveFails)
 {
     for (const Way &way : ways) {
-        SCOPED_TRACE(way.name);
-        QString src, to;
-        fresh(way, src, to);
-        const QString source = src + QStringLiteral("/docs"), target = to + QStringLiteral("/docs");
-        makeFolder(source);
-        makeFolder(source + QStringLiteral("/a"));
-        makeFile(source + QStringLiteral("/a/one.txt"), "one");
-        makeFile(source + QStringLiteral("/top.txt"), "top");
-        g_late = {raw(source + QStringLiteral("/a")), false, false};
-        vb::Status st;
-        if (!duringCopy(armOnceNamed, way.injected, [&] {
-                fso::detail::g_walkGoingUp = saveWhenEmptied;
-                st = fso::MoveFolder(source, target);
-            }))
-            GTEST_SKIP() << "cannot give up the permission override of root";
-        ASSERT_TRUE(g_late.saved);
-        EXPECT_EQ(testfiles::readFile(source + QStringLiteral("/a/late.txt")), QByteArray("saved late"));
-        EXPECT_EQ(entries(source + QStringLiteral("/a")), QStringList{QStringLiteral("late.txt")});
-        EXPECT_EQ(testfiles::readFile(target + QStringLiteral("/a/one.txt")), QByteArray("one"));
-        EXPECT_EQ(st.number, vb::PathFileAccessError);
-        EXPECT_EQ(st.description, QStringLiteral("Copied whole to \"%1\", but the source was removed only in part "
-                                                 "(changed during the move). Left at the source: \"%2/a\".")
-                                      .arg(target, source));
+        for (const bool beside : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (beside ? ", beside a changed file" : ", alone"));
+            QString src, to;
+            fresh(way, src, to);
+            const QString source = src + QStringLiteral("/docs"), target = to + QStringLiteral("/docs");
+            makeFolder(source);
+            makeFolder(source + QStringLiteral("/a"));
+            makeFile(source + QStringLiteral("/a/one.txt"), "one");
+            makeFile(source + QStringLiteral("/top.txt"), "top");
+            g_late = {raw(source + QStringLiteral("/a")), false, false};
+            const QByteArray one = raw(source + QStringLiteral("/a/one.txt"));
+            vb::Status st;
+            if (!duringCopy(armOnceNamed, way.injected, [&] {
+                    fso::detail::g_walkGoingUp = saveWhenEmptied;
+                    if (beside) {
+                        g_other = {CopyStep::TargetNamed,
+                                   [&] {
+                                       const int fd = ::open(one.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                                       ASSERT_GE(fd, 0);
+                                       ASSERT_EQ(::write(fd, " more", 5), 5);
+                                       ::close(fd);
+                                       g_late.armed = true;
+                                   },
+                                   false};
+                        fso::detail::g_copyStep = actOnce;
+                    }
+                    st = fso::MoveFolder(source, target);
+                }))
+                GTEST_SKIP() << "cannot give up the permission override of root";
+            ASSERT_TRUE(g_late.saved);
+            EXPECT_EQ(testfiles::readFile(source + QStringLiteral("/a/late.txt")), QByteArray("saved late"));
+            QStringList left{QStringLiteral("late.txt")};
+            if (beside)
+                left << QStringLiteral("one.txt");
+            EXPECT_EQ(entries(source + QStringLiteral("/a")), left);
+            EXPECT_EQ(testfiles::readFile(target + QStringLiteral("/a/one.txt")), QByteArray("one"));
+            EXPECT_EQ(st.number, vb::PathFileAccessError);
+            QString named = QStringLiteral("\"%1/a/late.txt\"").arg(source);
+            if (beside)
+                named += QStringLiteral(", \"%1/a/one.txt\"").arg(source);
+            EXPECT_EQ(st.description, QStringLiteral("Copied whole to \"%1\", but the source was removed only in part "
+                                                     "(changed during the move). Left at the source: %2.")
+                                          .arg(target, named));
+        }
     }
 }
 
