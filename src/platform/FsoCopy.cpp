@@ -108,15 +108,18 @@ int copyRest(int in, int out, char *buf, size_t size)
     }
 }
 
-// Copies `in` to the new, empty `out`, keeping the holes of a sparse file: only the parts the
-// file system says hold data are read and written, each at its place, and the copy takes the
-// file's size at the end (a file ending in a hole included). Where the file system cannot tell
-// holes (or the file grows meanwhile), the rest is copied as read.
-int copyContents(int in, int out)
+// Copies `in` (looked at as `st`) to the new, empty `out`, keeping the holes of a sparse file:
+// only the parts the file system says hold data are read and written, each at its place, and the
+// copy takes the file's size at the end (a file ending in a hole included). Where the file system
+// cannot tell holes (or the file grows meanwhile), the rest is copied as read. A file whose blocks
+// cover its size has no holes, and is copied as read.
+int copyContents(int in, int out, const struct stat &st)
 {
     static constexpr size_t BufferSize = 1 << 16;
     QByteArray buffer(BufferSize, Qt::Uninitialized);
     char *buf = buffer.data();
+    if (st.st_blocks * 512 >= st.st_size)
+        return copyRest(in, out, buf, BufferSize);
     off_t at = 0;
     for (;;) {
         const off_t data = ::lseek(in, at, SEEK_DATA);
@@ -338,11 +341,13 @@ private:
         }
         m_made = true;
         m_readWhole = false;
-        int err = copyContents(in, out);
+        int err = copyContents(in, out, opened);
         if (err == 0) {
             copyStep(CopyStep::FileRead, srcName);
+            // (Only a move, or a file of several names, needs to know the copy's inode.)
             struct stat made;
-            if (::fstat(in, &m_read) == 0 && sameState(opened, m_read) && ::fstat(out, &made) == 0) {
+            if ((m_copied || opened.st_nlink > 1) && ::fstat(in, &m_read) == 0 && sameState(opened, m_read)
+                && ::fstat(out, &made) == 0) {
                 m_readWhole = true;
                 m_readCopy = made.st_ino;
                 if (m_copied)

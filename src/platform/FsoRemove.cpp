@@ -106,16 +106,15 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
         ::close(fd);
         return Outcome::Changed;
     }
-    // A lease break is told by a signal to the lease's holder: SIGURG, which is ignored unless
-    // the program asks for it, and no one once the lease is held (F_GETLEASE tells it then).
+    // A lease break is told by a signal to the lease's holder: SIGURG here, which is ignored
+    // unless the program asks for it (F_GETLEASE tells the break). Closing the descriptor ends
+    // the lease.
     int refused = g_leaseRefused;
     bool leased = false;
     if (refused == 0) {
         (void)::fcntl(fd, F_SETSIG, SIGURG);
         leased = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
         refused = leased ? 0 : errno;
-        if (leased)
-            (void)::fcntl(fd, F_SETOWN, 0);
     }
     Outcome outcome = Outcome::Removed;
     if (!leased) {
@@ -139,8 +138,6 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
             outcome = Outcome::Failed;
         }
     }
-    if (leased)
-        (void)::fcntl(fd, F_SETLEASE, F_UNLCK);
     ::close(fd);
     return outcome;
 }
