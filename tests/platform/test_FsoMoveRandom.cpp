@@ -217,7 +217,8 @@ struct {
     int seen[4] = {};  // steps of each kind so far
     bool armed = false;  // the removal has begun
     fsotest::MappedWriter *writer = nullptr;
-    QByteArray mapped;  // the file the writer holds
+    QByteArray mapped;  // the file the writer holds: a name of it, and the file
+    int mappedFile = -1;
 } g_other;
 
 void actNow(Act act)
@@ -270,10 +271,11 @@ void actNow(Act act)
         break;
     }
     case Act::MappedWrite: {
+        // (To the file mapped, whatever names it has now.)
         const QByteArray &name = g_other.mapped;
-        if (name.isEmpty() || !world.files.count(name))
+        if (name.isEmpty())
             break;
-        QByteArray &bytes = world.contents[world.files[name]];
+        QByteArray &bytes = world.contents[g_other.mappedFile];
         const QByteArray piece = run.uniqueBytes(10).right(std::min<qsizetype>(10, bytes.size()));
         const off_t at = off_t(run.pick(unsigned(bytes.size() - piece.size() + 1)));
         EXPECT_TRUE(g_other.writer->write(at, piece));
@@ -422,7 +424,11 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
         g_other = {};
         g_other.run = &run;
         std::string planned;
-        for (unsigned count = run.chance(30) ? 2 : 1; count > 0; --count) {
+        // Now and then no other program is at work: the move or copy must then go whole.
+        const unsigned acts = run.chance(15) ? 0 : run.chance(30) ? 2 : 1;
+        if (acts == 0)
+            planned = "does nothing";
+        for (unsigned count = acts; count > 0; --count) {
             Plan plan;
             plan.act = Act(run.pick(7));
             plan.when = When(run.pick(4));
@@ -437,8 +443,10 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
         g_other.writer = &writer;
         if (std::any_of(g_other.plans.begin(), g_other.plans.end(), [](const Plan &p) { return p.act == Act::MappedWrite; })) {
             g_other.mapped = run.anyFile(true);
-            if (!g_other.mapped.isEmpty())
+            if (!g_other.mapped.isEmpty()) {
+                g_other.mappedFile = run.world.files.at(g_other.mapped);
                 ASSERT_TRUE(writer.start(run.root() + '/' + g_other.mapped));
+            }
         }
         const QString source = src + QStringLiteral("/item"), target = to + QStringLiteral("/item");
         vb::Status st;
@@ -491,6 +499,22 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
                 found = found || holds(from + '/' + name, bytes) || inCopy(name, &bytes);
             EXPECT_TRUE(found) << "the bytes of " << names.front().toStdString() << " (" << bytes.size()
                                << " bytes, " << names.size() << " names) are lost";
+        }
+        if (acts == 0) {
+            // Alone, it goes whole, and the names of one file within the item stay one file.
+            EXPECT_TRUE(st) << "nothing else at work, yet it failed";
+            EXPECT_EQ(exists(source), !move);
+            for (const auto &[file, names] : namesOf) {
+                struct stat first {}, other {};
+                std::vector<QByteArray> inside;
+                for (const QByteArray &name : names)
+                    if (name.startsWith("item/"))
+                        inside.push_back(name);
+                for (size_t i = 1; i < inside.size(); ++i)
+                    EXPECT_TRUE(::lstat(into + '/' + inside[0], &first) == 0 && ::lstat(into + '/' + inside[i], &other) == 0
+                                && first.st_ino == other.st_ino)
+                        << inside[i].toStdString() << " is a name of the copy of " << inside[0].toStdString();
+            }
         }
         if (!move) {
             if (st)
