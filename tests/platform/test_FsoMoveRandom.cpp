@@ -8,8 +8,8 @@
 // wrote is at the source or at the target; a move reports success only with its source gone; a
 // failure names what it left, and nothing else.
 //
-// A few seeds run by default; MORVANE_MOVE_SEEDS runs others ("17", or "1-500"). A failure prints
-// its seed and steps.
+// A few seeds run by default (the first thirty, and some whose steps once found a fault);
+// MORVANE_MOVE_SEEDS runs others ("17", or "1-500"). A failure prints its seed and steps.
 #include "FolderWalk.h"
 #include "Fso.h"
 #include "FsoCopy.h"
@@ -56,6 +56,12 @@ std::vector<unsigned> seeds()
     }
     for (unsigned seed = first; seed <= last; ++seed)
         out.push_back(seed);
+    if (!given || !*given) {
+        // Beside the first ones, seeds whose steps once found a fault: a write through a mapping
+        // removed with its file, a renamed folder and a file added during the removal not named.
+        for (const unsigned found : {40u, 66u, 357u})
+            out.push_back(found);
+    }
     return out;
 }
 
