@@ -345,7 +345,8 @@ QString leftChangedMessage(const Held &src, const QString &target, const detail:
         text += QStringLiteral(" Open for writing by another program, and so left: %1.")
                     .arg(listedAtSource(src, removal.busy, removal.busyCount));
     if (removal.uncheckedCount > 0)
-        text += QStringLiteral(" Not to be checked for another program's writes, and so left: %1.")
+        text += QStringLiteral(" Not to be checked for another program's writes (no lease, and its copy changed), and "
+                               "so left: %1.")
                     .arg(listedAtSource(src, removal.unchecked, removal.uncheckedCount));
     return text;
 }

@@ -270,6 +270,63 @@ TEST_F(FsoMoveLinks, AnotherUsersFileIsComparedWithItsCopy)
 
 namespace {
 
+// Once the move's copy has its name, another program saves the copy of "data/db.bin" anew.
+struct {
+    QByteArray copy;
+    bool saved = false;
+} g_copySaved;
+
+void saveTheCopy(CopyStep step, const QByteArray &)
+{
+    if (step != CopyStep::TargetNamed || g_copySaved.saved)
+        return;
+    g_copySaved.saved = true;
+    testfiles::writeRawFile(g_copySaved.copy + ".new", "edited in the copy");
+    EXPECT_EQ(::rename((g_copySaved.copy + ".new").constData(), g_copySaved.copy.constData()), 0);
+}
+
+} // namespace
+
+// Where no lease can be had (told so by the removal's seam) and the copy of a file is no longer
+// the copy made (saved anew at the target once the move had named it), the file cannot be
+// compared with its copy: it stays at the source, named as not checked, and the rest goes.
+TEST_F(FsoMoveLinks, AFileThatCannotBeCheckedStays)
+{
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        QString src, to;
+        fresh(way, src, to);
+        const QString folder = src + QStringLiteral("/data"), target = to + QStringLiteral("/data");
+        makeFolder(folder);
+        makeFile(folder + QStringLiteral("/db.bin"), "db");
+        makeFile(folder + QStringLiteral("/other.txt"), "other");
+        g_copySaved = {raw(target + QStringLiteral("/db.bin")), false};
+        fso::detail::g_leaseRefused = EINVAL;
+        vb::Status st;
+        {
+            const fsotest::MoveCallsFor restore(way.injected);
+            WithoutPermissionOverride asUser({CAP_CHOWN});
+            if (!asUser.ok())
+                GTEST_SKIP() << "cannot give up the permission override of root";
+            fso::detail::g_copyStep = saveTheCopy;
+            st = fso::MoveFolder(folder, target);
+            fso::detail::g_copyStep = nullptr;
+        }
+        fso::detail::g_leaseRefused = 0;
+        ASSERT_TRUE(g_copySaved.saved);
+        EXPECT_EQ(testfiles::readFile(folder + QStringLiteral("/db.bin")), QByteArray("db"));
+        EXPECT_EQ(entries(folder), QStringList{QStringLiteral("db.bin")});
+        const QString db = folder + QStringLiteral("/db.bin");
+        EXPECT_EQ(st.description,
+                  QStringLiteral("Copied whole to \"%1\", but the source was removed only in part (changed during the "
+                                 "move). Left at the source: \"%2\". Not to be checked for another program's writes (no "
+                                 "lease, and its copy changed), and so left: \"%2\".")
+                      .arg(target, db));
+    }
+}
+
+namespace {
+
 // The parts of the file `path` that hold data, as the file system tells them: (start, end) pairs.
 std::vector<std::pair<off_t, off_t>> dataParts(const QString &path)
 {
