@@ -10,7 +10,9 @@
  * and folders keep their modification and access times and their permission bits; files,
  * folders and links keep their owner and group where the process may set them (root sets both,
  * another user at most a group of its own), and a set-user-ID or set-group-ID bit stays only
- * with the owner or group it was given for.
+ * with the owner or group it was given for. A file of several names within a copied folder is
+ * copied once and its other names there are made hard links to that copy, as cp -a does; a
+ * sparse file keeps its holes.
  */
 #include <QByteArray>
 #include <QList>
