@@ -8,6 +8,7 @@
 namespace fso::detail {
 
 void (*g_walkGoingUp)(size_t depth) = nullptr;
+void (*g_walkLeaving)(const QByteArray &path) = nullptr;
 
 namespace {
 

@@ -75,6 +75,9 @@ struct World {
     std::map<QByteArray, QByteArray> links;  // name, what it leads to
     std::map<QByteArray, QByteArray> origin;  // a name after a folder was renamed, and before
     std::set<QByteArray> gone;  // names the other program removed, or folders it renamed
+    // Names the other program made in a folder the removal had already done with (a file added,
+    // a folder's new name): the removal cannot name them.
+    std::set<QByteArray> late;
 };
 
 // The tree and what happens to it, for one seed.
@@ -222,6 +225,8 @@ struct {
     std::vector<Plan> plans;
     int seen[4] = {};  // steps of each kind so far
     bool armed = false;  // the removal has begun
+    QByteArray leaving;  // the folder the removal is about to be done with
+    std::set<QByteArray> doneFolders;  // the folders it is done with
     fsotest::MappedWriter *writer = nullptr;
     QByteArray mapped;  // the file the writer holds: a name of it, and the file
     int mappedFile = -1;
@@ -273,6 +278,8 @@ void actNow(Act act)
         testfiles::writeRawFile(root + '/' + name, bytes);
         world.files[name] = int(world.contents.size());
         world.contents.push_back(bytes);
+        if (g_other.doneFolders.count(name.left(name.lastIndexOf('/'))))
+            world.late.insert(name);
         run.steps += name.toStdString();
         break;
     }
@@ -318,6 +325,8 @@ void actNow(Act act)
         const QByteArray to = from + "-renamed";
         EXPECT_EQ(::rename(root + '/' + from, root + '/' + to), 0);
         world.gone.insert(from);
+        if (g_other.doneFolders.count(from.left(from.lastIndexOf('/'))))
+            world.late.insert(to);
         const auto moved = [&](const QByteArray &name) {
             return name == from || name.startsWith(from + '/') ? to + name.mid(from.size()) : name;
         };
@@ -366,6 +375,15 @@ void onCopyStep(CopyStep step, const QByteArray &)
     stepCame(step == CopyStep::SourceChecked ? When::SourceChecked
              : step == CopyStep::FileRead    ? When::FileRead
                                              : When::TargetNamed);
+}
+
+void onLeaving(const QByteArray &path)
+{
+    if (!g_other.armed)
+        return;
+    if (!g_other.leaving.isEmpty())
+        g_other.doneFolders.insert(g_other.leaving);
+    g_other.leaving = path;
 }
 
 void onGoingUp(size_t)
@@ -463,9 +481,11 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
                 GTEST_SKIP() << "cannot give up the permission override of root";
             fso::detail::g_copyStep = onCopyStep;
             fso::detail::g_walkGoingUp = onGoingUp;
+            fso::detail::g_walkLeaving = onLeaving;
             st = move ? fso::MoveFolder(source, target) : fso::CopyFolder(source, target);
             fso::detail::g_copyStep = nullptr;
             fso::detail::g_walkGoingUp = nullptr;
+            fso::detail::g_walkLeaving = nullptr;
         }
         writer.stop();
         SCOPED_TRACE("seed " + std::to_string(seed) + " (MORVANE_MOVE_SEEDS=" + std::to_string(seed) + "), "
@@ -589,6 +609,8 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
                 bool covered = false;
                 for (const QByteArray &path : namedPaths)
                     covered = covered || rel == path || rel.startsWith(path + '/') || path.startsWith(rel + '/');
+                for (const QByteArray &path : world.late)
+                    covered = covered || rel == path || rel.startsWith(path + '/');
                 EXPECT_TRUE(covered) << rel.toStdString() << " is left and not named";
             }
         }
