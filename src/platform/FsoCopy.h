@@ -168,6 +168,9 @@ Removal removeCopiedAt(int parentFd, const QByteArray &name, const CopiedEntries
 /** For tests only: when set, a file's lease is refused with this errno, as a file system without
  *  leases (EINVAL) or another user's file (EACCES) refuses it. */
 extern int g_leaseRefused;
+/** For tests only: when set, called with the descriptor a removal holds a file's lease on, once
+ *  it has the lease and before it asks whether the lease is being broken. */
+extern void (*g_leaseTaken)(int fd);
 
 /** How many paths a Removal keeps in `left`, and a message names at most. */
 constexpr qsizetype Shown = 10;

@@ -17,6 +17,7 @@
 namespace fso::detail {
 
 int g_leaseRefused = 0;
+void (*g_leaseTaken)(int fd) = nullptr;
 
 namespace {
 
@@ -107,8 +108,7 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
         return Outcome::Changed;
     }
     // A lease break is told by a signal to the lease's holder: SIGURG here, which is ignored
-    // unless the program asks for it (F_GETLEASE tells the break). Closing the descriptor ends
-    // the lease.
+    // unless the program asks for it (F_GETLEASE tells the break).
     int refused = g_leaseRefused;
     bool leased = false;
     if (refused == 0) {
@@ -127,8 +127,13 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
             case Compared::Unreadable: outcome = Outcome::Unchecked; break;
             }
         }
-    } else if (::fcntl(fd, F_GETLEASE) != F_RDLCK) {
-        outcome = Outcome::Busy;  // a writer is opening it
+    } else {
+        if (g_leaseTaken)
+            g_leaseTaken(fd);
+        // A writer opening it meanwhile waits for the lease: unlinked now, its writes would go to a
+        // file with no name.
+        if (::fcntl(fd, F_GETLEASE) != F_RDLCK)
+            outcome = Outcome::Busy;
     }
     if (outcome == Outcome::Removed) {
         if (::unlinkat(dir, name.constData(), 0) == 0) {
@@ -138,6 +143,9 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
             outcome = Outcome::Failed;
         }
     }
+    // (Given up before the close: a process forked meanwhile shares the descriptor.)
+    if (leased)
+        (void)::fcntl(fd, F_SETLEASE, F_UNLCK);
     ::close(fd);
     return outcome;
 }

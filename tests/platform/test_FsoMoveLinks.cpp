@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +215,75 @@ TEST_F(FsoMoveLinks, AFileWrittenThroughASharedMappingStaysAtTheSource)
                 EXPECT_EQ(st.description, expected);
             }
         }
+    }
+}
+
+namespace {
+
+// While the removal holds the lease on "db.bin", another program opens it for writing (and waits
+// for the lease, as the system has it do), then appends to it.
+struct {
+    QByteArray file;
+    pid_t writer = -1;
+} g_opener;
+
+void openWhileLeased(int fd)
+{
+    if (g_opener.writer >= 0)
+        return;
+    struct stat leased, file;
+    if (::fstat(fd, &leased) != 0 || ::stat(g_opener.file.constData(), &file) != 0 || leased.st_ino != file.st_ino)
+        return;
+    g_opener.writer = ::fork();
+    if (g_opener.writer == 0) {
+        ::alarm(60);
+        ::close(fd);
+        const int out = ::open(g_opener.file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ::_exit(out >= 0 && ::write(out, " appended", 9) == 9 ? 0 : 1);
+    }
+    // Until the system tells the lease's holder that a writer waits.
+    for (int i = 0; i < 5000 && ::fcntl(fd, F_GETLEASE) == F_RDLCK; ++i)
+        ::usleep(1000);
+}
+
+} // namespace
+
+// Another program opening a file of the moved folder for writing while the removal holds its
+// lease (after the look that found no writer, before the unlink): the file is not unlinked under
+// the waiting writer, whose bytes would go to a file with no name. It stays at the source with
+// the appended bytes, named as open for writing.
+TEST_F(FsoMoveLinks, AWriterOpeningTheFileDuringItsRemovalKeepsIt)
+{
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        QString src, to;
+        fresh(way, src, to);
+        const QString folder = src + QStringLiteral("/data"), target = to + QStringLiteral("/data");
+        makeFolder(folder);
+        makeFile(folder + QStringLiteral("/db.bin"), "db");
+        makeFile(folder + QStringLiteral("/other.txt"), "other");
+        const QString db = folder + QStringLiteral("/db.bin");
+        g_opener = {raw(db), -1};
+        vb::Status st;
+        {
+            const fsotest::MoveCallsFor restore(way.injected);
+            WithoutPermissionOverride asUser({CAP_CHOWN});
+            if (!asUser.ok())
+                GTEST_SKIP() << "cannot give up the permission override of root";
+            fso::detail::g_leaseTaken = openWhileLeased;
+            st = fso::MoveFolder(folder, target);
+            fso::detail::g_leaseTaken = nullptr;
+        }
+        ASSERT_GT(g_opener.writer, 0);
+        int status = -1;
+        ASSERT_EQ(::waitpid(g_opener.writer, &status, 0), g_opener.writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer wrote";
+        EXPECT_EQ(testfiles::readFile(db), QByteArray("db appended"));
+        EXPECT_EQ(entries(folder), QStringList{QStringLiteral("db.bin")});
+        EXPECT_EQ(st.description, QStringLiteral("Copied whole to \"%1\", but the source was removed only in part "
+                                                 "(changed during the move). Left at the source: \"%2\". Open for "
+                                                 "writing by another program, and so left: \"%2\".")
+                                      .arg(target, db));
     }
 }
 
