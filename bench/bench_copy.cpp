@@ -6,8 +6,9 @@
 // of the iterations' times ("ours_ms", "cp_a_ms") and their ratio ("ours_per_cp_a").
 //
 // "Move Checked To" of the same tree to another file system (a rename that answers "cross-device"
-// makes the move copy, then remove what it copied) against `cp -a` and `rm -rf` of the source, and
-// of a chain of 20,000 nested folders with no more than 64 open files.
+// makes the move copy, then remove what it copied) against `cp -a` and `rm -rf` of the source, of
+// a tree of 5,000 files of two names each (hard links in two folder trees: a copy keeps them one
+// file), and of a chain of 20,000 nested folders with no more than 64 open files.
 #include "Fso.h"
 #include "FsoCopy.h"
 
@@ -40,6 +41,35 @@ constexpr int FileCount = FolderCount * FilesPerFolder;
 // The tree "tree" in a temporary folder: every folder holds ten files of 0 to 3.5 KB, and every
 // seventh folder has the bits 0750 (the others 0755).
 struct Tree {
+    struct Linked {};
+
+    // The tree "tree" of 5,000 files in the 100 folders "a/N", each with a second name in
+    // "b/N" (hard links), of 0 to 3.5 KB.
+    explicit Tree(Linked)
+    {
+        if (!dir.isValid())
+            throw std::runtime_error("no temporary folder");
+        root = QFile::encodeName(dir.path());
+        source = root + "/tree";
+        const QByteArray bytes(3584, 'x');
+        for (const char *half : {"", "/a", "/b"})
+            if (::mkdir((source + half).constData(), 0755) != 0)
+                throw std::runtime_error("cannot create the folders");
+        for (int f = 0; f < 100; ++f) {
+            const QByteArray a = source + "/a/" + QByteArray::number(f), b = source + "/b/" + QByteArray::number(f);
+            if (::mkdir(a.constData(), 0755) != 0 || ::mkdir(b.constData(), 0755) != 0)
+                throw std::runtime_error("cannot create the folders");
+            for (int i = 0; i < 50; ++i) {
+                const QByteArray name = "/file" + QByteArray::number(i) + ".dat";
+                const int fd = ::open((a + name).constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd < 0 || ::write(fd, bytes.constData(), size_t(i % 8) * 512) < 0
+                    || ::link((a + name).constData(), (b + name).constData()) != 0)
+                    throw std::runtime_error("cannot create the files");
+                ::close(fd);
+            }
+        }
+    }
+
     Tree()
     {
         if (!dir.isValid())
@@ -186,6 +216,23 @@ void BM_MoveCheckedToAgainstCpARm(benchmark::State &state)
         "cp_a_rm_ms", "ours_per_cp_a_rm");
 }
 
+void BM_MoveHardLinksAgainstCpARm(benchmark::State &state)
+{
+    const Tree tree{Tree::Linked{}};
+    sideBySide(
+        state, tree,
+        [&](const QByteArray &target) {
+            const AcrossFileSystems across;
+            return bool(fso::MoveFolder(QFile::decodeName(tree.source), QFile::decodeName(target)));
+        },
+        [&](const QByteArray &target) { return moveWithCpRm(tree.source, target); },
+        [&](const QByteArray &target) { return ::rename(target.constData(), tree.source.constData()) == 0; },
+        "cp_a_rm_ms", "ours_per_cp_a_rm");
+    state.counters["files"] = 5000;
+    state.counters["names"] = 10000;
+    state.counters["folders"] = 203;
+}
+
 // A chain of `levels` folders "d" in `top`, each holding a small file; whether it was made.
 bool makeChain(const QByteArray &top, int levels)
 {
@@ -247,6 +294,7 @@ void BM_MoveADeepChainWithFewOpenFiles(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_MoveCheckedToAgainstCpARm)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveHardLinksAgainstCpARm)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveADeepChainWithFewOpenFiles)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyCheckedToAgainstCpA)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 namespace fso::detail {
 
 void (*g_walkGoingUp)(size_t depth) = nullptr;
+void (*g_walkLeaving)(const QByteArray &path) = nullptr;
 
 namespace {
 
@@ -28,6 +29,8 @@ int readNames(int fd, QList<QByteArray> &names)
             ::close(listing);
         return err;
     }
+    // From the start: the listing shares its place with `fd`, which may have been read before.
+    ::rewinddir(dir);
     int err = 0;
     for (;;) {
         errno = 0;

@@ -25,19 +25,31 @@ int readNames(int fd, QList<QByteArray> &names);
 /** For tests only: when set, called each time a walk has done a folder and goes back up, with
  *  that folder's depth (the walk's first folder is 1), before the folder above is opened again. */
 extern void (*g_walkGoingUp)(size_t depth);
+/** For tests only: when set, called just before g_walkGoingUp with the path of the folder done
+ *  (the levels' names joined by "/", from the first level's as given). */
+extern void (*g_walkLeaving)(const QByteArray &path);
 
 /** While it lives, walks do not call g_walkGoingUp: for the looks taken before or beside a copy
  *  or removal (a check changes nothing), so that what tests watch is the copy's and removal's own
  *  steps. */
 class UnwatchedWalks {
 public:
-    UnwatchedWalks() : m_saved(g_walkGoingUp) { g_walkGoingUp = nullptr; }
-    ~UnwatchedWalks() { g_walkGoingUp = m_saved; }
+    UnwatchedWalks() : m_saved(g_walkGoingUp), m_savedLeaving(g_walkLeaving)
+    {
+        g_walkGoingUp = nullptr;
+        g_walkLeaving = nullptr;
+    }
+    ~UnwatchedWalks()
+    {
+        g_walkGoingUp = m_saved;
+        g_walkLeaving = m_savedLeaving;
+    }
     UnwatchedWalks(const UnwatchedWalks &) = delete;
     UnwatchedWalks &operator=(const UnwatchedWalks &) = delete;
 
 private:
     void (*m_saved)(size_t);
+    void (*m_savedLeaving)(const QByteArray &);
 };
 
 /**
@@ -85,6 +97,11 @@ public:
                 const QByteArray name = level.names[level.next++];
                 err = step(name);
                 continue;
+            }
+            if (g_walkLeaving) {
+                QByteArray path = pathOf(QByteArray());
+                path.chop(1);
+                g_walkLeaving(path);
             }
             if (g_walkGoingUp)
                 g_walkGoingUp(m_levels.size());

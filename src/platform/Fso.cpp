@@ -259,20 +259,41 @@ int renameInFolder(int dir, const QByteArray &s, const QByteArray &t)
         [dir](const char *from, const char *to) { return ::linkat(dir, from, dir, to, 0); });
 }
 
+// What a copy could not take away again: its temporary, left in the target's folder (one made
+// read-only meanwhile), and why it could not be removed.
+struct LeftBehind {
+    QByteArray temporary;
+    int err = 0;
+};
+
+// Removes the temporary `temporary` of the held target `dst`; notes it in `left` when it cannot.
+void dropTemporary(const Held &dst, const QByteArray &temporary, LeftBehind &left)
+{
+    if (const int err = detail::removeCopyAt(dst.fd, temporary); err != 0)
+        left = {temporary, err};
+}
+
 // Copies the held item `src` to the name held in `dst` so that the name only ever holds a whole
 // copy: the copy is made under a temporary name in the target's folder and renamed to its name
-// once complete, never over an item there. The temporary goes on every failure. A copy that left
-// items out for their kind takes the name only `withSkipped`. What the copy read is noted in
-// `copied`, and the copy as it was made in `made`, where they are given.
-int copyWhole(const Held &src, const Held &dst, QList<QByteArray> &skipped, bool withSkipped,
+// once complete, never over an item there. The temporary goes on every failure, or, where it
+// cannot (its folder made read-only meanwhile), is named in `left`. A copy that left items out
+// for their kind takes the name only `withSkipped`. What the copy read is noted in `copied`, and
+// the copy as it was made in `made`, where they are given.
+int copyWhole(const Held &src, const Held &dst, QList<QByteArray> &skipped, bool withSkipped, LeftBehind &left,
               detail::CopiedEntries *copied = nullptr, struct stat *made = nullptr)
 {
     QByteArray temporary;
     int err = detail::copyToTemporary(src.fd, src.name, dst.fd, dst.name, temporary, skipped, copied);
-    if (err != 0 || temporary.isEmpty())
+    if (err != 0) {
+        // A temporary the copy could not remove is tried once more, which tells why it stays.
+        if (!temporary.isEmpty())
+            dropTemporary(dst, temporary, left);
         return err;
+    }
+    if (temporary.isEmpty())
+        return 0;
     if (!skipped.isEmpty() && !withSkipped) {
-        detail::removeCopyAt(dst.fd, temporary);
+        dropTemporary(dst, temporary, left);
         return 0;
     }
     if (made && ::fstatat(dst.fd, temporary.constData(), made, AT_SYMLINK_NOFOLLOW) != 0)
@@ -280,10 +301,23 @@ int copyWhole(const Held &src, const Held &dst, QList<QByteArray> &skipped, bool
     if (err == 0)
         err = renameInFolder(dst.fd, temporary, dst.name);
     if (err != 0)
-        detail::removeCopyAt(dst.fd, temporary);
+        dropTemporary(dst, temporary, left);
     else
         detail::copyStep(detail::CopyStep::TargetNamed, dst.name.constData());
     return err;
+}
+
+// `status` with what a failed copy left behind at the held target `dst`, where it left anything.
+vb::Status withLeftBehind(vb::Status status, const Held &dst, const LeftBehind &left)
+{
+    if (left.temporary.isEmpty() || status)
+        return status;
+    const QString path = pathcodec::printable(pathparts::joined(dst.folder, pathcodec::decode(left.temporary)));
+    if (!status.description.endsWith(u'.'))
+        status.description += u'.';
+    status.description += QStringLiteral(" The incomplete copy \"%1\" could not be removed (%2) and is left there.")
+                              .arg(path, KernelReason(left.err));
+    return status;
 }
 
 // The failure of a copy step of the held `src`: its errno, or the items it skipped for their
@@ -362,16 +396,43 @@ QString removedInPartMessage(const Held &src, const QString &target, const detai
     return text + left + QStringLiteral(" holding ") + listed(shown, names.size()) + u'.';
 }
 
-// What a move across file systems says when its copy is whole at `target` and the removal of its
-// held source `src` left what changed there while it was moved: each item left (at most ten).
-QString leftChangedMessage(const Held &src, const QString &target, const detail::Removal &removal)
+// Why a file moved alone was left at its source, as a message says it after its name.
+QString whyLeft(const detail::Removal &removal)
+{
+    if (removal.busyCount > 0)
+        return QStringLiteral("is open for writing by another program");
+    if (removal.uncheckedCount > 0)
+        return QStringLiteral("could not be checked for another program's writes");
+    return QStringLiteral("changed while it was copied");
+}
+
+// The paths `rels` of `total` below the held source `src`, as a message lists them.
+QString listedAtSource(const Held &src, const QList<QByteArray> &rels, qsizetype total)
 {
     QStringList shown;
-    for (const QByteArray &rel : removal.left)
+    for (const QByteArray &rel : rels)
         shown << shownAtSource(src, rel);
-    return QStringLiteral("Copied whole to \"%1\", but the source %2 (changed during the move). Left at the source: "
-                          "%3.")
-        .arg(pathcodec::printable(target), howRemoved(removal), listed(shown, removal.leftCount));
+    return listed(shown, total);
+}
+
+// What a move across file systems says when its copy is whole at `target` and the removal of its
+// held source `src` left what changed there while it was moved: each item left (at most ten), and
+// of those the files another program held open for writing (their writes may not be in the copy)
+// and those that could not be checked for such writes.
+QString leftChangedMessage(const Held &src, const QString &target, const detail::Removal &removal)
+{
+    QString text = QStringLiteral("Copied whole to \"%1\", but the source %2 (changed during the move). Left at the "
+                                  "source: %3.")
+                       .arg(pathcodec::printable(target), howRemoved(removal),
+                            listedAtSource(src, removal.left, removal.leftCount));
+    if (removal.busyCount > 0)
+        text += QStringLiteral(" Open for writing by another program, and so left: %1.")
+                    .arg(listedAtSource(src, removal.busy, removal.busyCount));
+    if (removal.uncheckedCount > 0)
+        text += QStringLiteral(" Not to be checked for another program's writes (no lease, and its copy changed), and "
+                               "so left: %1.")
+                    .arg(listedAtSource(src, removal.unchecked, removal.uncheckedCount));
+    return text;
 }
 
 // Takes back the copy of a file (or link) named in the held `dst`, made as `made`: removed only
@@ -412,9 +473,10 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     QList<QByteArray> skipped;
     detail::CopiedEntries copied;
     struct stat made {};
-    const int err = copyWhole(src, dst, skipped, false, &copied, &made);
+    LeftBehind left;
+    const int err = copyWhole(src, dst, skipped, false, left, &copied, &made);
     if (err != 0 || !skipped.isEmpty())
-        return copyFailure(err, skipped, QStringLiteral("moved"), src);
+        return withLeftBehind(copyFailure(err, skipped, QStringLiteral("moved"), src), dst, left);
     // Only what was copied is removed, and only while it is unchanged: an item another program put
     // in the source's place meanwhile (a file saved by renaming a new one over it) was never
     // copied, and stays, as does what was added to the source or written to in it meanwhile.
@@ -424,7 +486,7 @@ vb::Status moveByCopy(const QString &source, const QString &target)
                                 QStringLiteral("Copied whole to \"%1\", but \"%2\" was replaced or removed while it "
                                                "was copied: what is there now was left as it is.")
                                     .arg(pathcodec::printable(target), pathcodec::printable(source)));
-    const detail::Removal removal = detail::removeCopiedAt(src.fd, src.name, copied);
+    const detail::Removal removal = detail::removeCopiedAt(src.fd, src.name, copied, dst.fd, dst.name);
     if (removal.err == 0 && removal.leftCount == 0)
         return vb::Status::ok();
     // A file that stays where it was (it could not be removed, or changed while it was copied) is
@@ -433,9 +495,9 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     if (!folder && removal.removed == 0 && takeBack(dst, made) == 0)
         return removal.err != 0 ? fromErrno(removal.err)
                                 : vb::Status::fail(vb::PathFileAccessError,
-                                                   QStringLiteral("\"%1\" changed while it was copied: it was left as "
-                                                                  "it is, and nothing was moved.")
-                                                       .arg(pathcodec::printable(source)));
+                                                   QStringLiteral("\"%1\" %2: it was left as it is, and nothing was "
+                                                                  "moved.")
+                                                       .arg(pathcodec::printable(source), whyLeft(removal)));
     if (removal.err != 0)
         return vb::Status::fail(errorNumberFromErrno(removal.err), removedInPartMessage(src, target, removal));
     return vb::Status::fail(vb::PathFileAccessError, leftChangedMessage(src, target, removal));
@@ -684,8 +746,9 @@ vb::Status copyChecked(const QString &source, const QString &target, bool folder
         return vb::Status::fail(vb::InvalidProcedureCall);
     detail::copyStep(detail::CopyStep::SourceChecked, src.name.constData());
     QList<QByteArray> skipped;
-    const int err = copyWhole(src, dst, skipped, true);
-    return copyFailure(err, skipped, QStringLiteral("copied"), src);
+    LeftBehind left;
+    const int err = copyWhole(src, dst, skipped, true, left);
+    return withLeftBehind(copyFailure(err, skipped, QStringLiteral("copied"), src), dst, left);
 }
 
 } // namespace

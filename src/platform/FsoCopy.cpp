@@ -27,19 +27,6 @@ void copyStep(CopyStep at, const char *name)
 
 namespace {
 
-bool sameTime(const struct timespec &a, const struct timespec &b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Whether two looks at one entry saw it unchanged: the same inode, size, modification and change
-// times.
-bool sameState(const struct stat &a, const struct stat &b)
-{
-    return fileidentity::sameFile(a, b) && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim)
-           && sameTime(a.st_ctim, b.st_ctim);
-}
-
 bool copyable(mode_t mode)
 {
     return S_ISREG(mode) || S_ISDIR(mode) || S_ISLNK(mode);
@@ -105,13 +92,11 @@ int closeChecked(int fd, int err)
     return err;
 }
 
-int copyContents(int in, int out)
+// Copies what is left of `in` from where it is read to its end, to `out` at the same place.
+int copyRest(int in, int out, char *buf, size_t size)
 {
-    static constexpr size_t BufferSize = 1 << 16;
-    QByteArray buffer(BufferSize, Qt::Uninitialized);
-    char *buf = buffer.data();
     for (;;) {
-        const ssize_t n = ::read(in, buf, BufferSize);
+        const ssize_t n = ::read(in, buf, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -131,6 +116,68 @@ int copyContents(int in, int out)
     }
 }
 
+// Copies `in` (looked at as `st`) to the new, empty `out`, keeping the holes of a sparse file:
+// only the parts the file system says hold data are read and written, each at its place, and the
+// copy takes the file's size at the end (a file ending in a hole included). Where the file system
+// cannot tell holes (or the file grows meanwhile), the rest is copied as read. A file whose blocks
+// cover its size has no holes, and is copied as read.
+int copyContents(int in, int out, const struct stat &st)
+{
+    static constexpr size_t BufferSize = 1 << 16;
+    QByteArray buffer(BufferSize, Qt::Uninitialized);
+    char *buf = buffer.data();
+    if (st.st_blocks * 512 >= st.st_size)
+        return copyRest(in, out, buf, BufferSize);
+    off_t at = 0;
+    for (;;) {
+        const off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno != ENXIO)
+                break;  // no holes told here: the rest as read
+            // Nothing but a hole from `at` to the end: the copy takes the size the file has.
+            struct stat st;
+            if (::fstat(in, &st) != 0)
+                return errno;
+            const off_t end = std::max(at, st.st_size);
+            if (end > at && ::ftruncate(out, end) != 0)
+                return errno;
+            if (::lseek(in, end, SEEK_SET) < 0 || ::lseek(out, end, SEEK_SET) < 0)
+                return errno;
+            return copyRest(in, out, buf, BufferSize);
+        }
+        const off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || ::lseek(in, data, SEEK_SET) < 0 || ::lseek(out, data, SEEK_SET) < 0)
+            return errno;
+        for (at = data; at < hole;) {
+            const ssize_t n = ::read(in, buf, size_t(std::min<off_t>(hole - at, off_t(BufferSize))));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            if (n == 0)
+                break;  // cut short meanwhile
+            for (ssize_t done = 0; done < n;) {
+                const ssize_t w = ::write(out, buf + done, size_t(n - done));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return errno;
+                }
+                done += w;
+            }
+            at += n;
+        }
+        if (at < hole) {
+            // The file was cut short while it was read: the copy ends where its bytes did.
+            return ::lseek(in, at, SEEK_SET) < 0 ? errno : copyRest(in, out, buf, BufferSize);
+        }
+    }
+    if (::lseek(in, at, SEEK_SET) < 0 || ::lseek(out, at, SEEK_SET) < 0)
+        return errno;
+    return copyRest(in, out, buf, BufferSize);
+}
+
 class Copier {
 public:
     Copier(QList<QByteArray> &skipped, CopiedEntries *copied) : m_skipped(skipped), m_copied(copied) {}
@@ -147,8 +194,12 @@ public:
         if (::fstatat(srcDir, "", &m_top, AT_EMPTY_PATH) != 0
             || ::fstatat(srcDir, srcName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
-        if (S_ISDIR(st.st_mode))
+        if (S_ISDIR(st.st_mode)) {
+            m_dstBase = dstDir;
+            m_dstTop = QByteArray(dstName);
+            m_srcTop = srcName;
             return copyTree(srcDir, srcName, dstDir, dstName);
+        }
         bool skip = false;
         const int err = copyItem(srcDir, srcName.constData(), m_top, dstDir, dstName, st, skip);
         if (skip)
@@ -157,6 +208,54 @@ public:
     }
 
 private:
+    // A file of several names, copied once: its copy (a path from the folder the copy is made
+    // in) and the copy's inode, and the file as it was when its bytes were read.
+    struct Linked {
+        QByteArray copy;
+        ino_t copyIno;
+        struct stat read;
+    };
+    struct Identity {
+        dev_t dev;
+        ino_t ino;
+        bool operator==(const Identity &) const = default;
+    };
+    struct IdentityHash {
+        size_t operator()(const Identity &id) const
+        {
+            return std::hash<unsigned long long>()((unsigned long long)id.ino * 0x9E3779B97F4A7C15ull ^ id.dev);
+        }
+    };
+
+    // Copies the file `name` of the walk's folder (looked at as `folder`; the file as `st`, of
+    // several names) as cp -a does: the first of its names met is copied, and each other name
+    // met in the tree while the file is still as it was read is made a hard link to that copy.
+    // A name that cannot be linked (the file changed since, the copy is no longer there, the
+    // file system refuses) is copied as a file of its own.
+    int copyLinked(const FolderWalk &walk, const QByteArray &name, const struct stat &folder, const struct stat &st,
+                   bool &skip)
+    {
+        const Identity id{st.st_dev, st.st_ino};
+        const auto found = m_linked.find(id);
+        if (found != m_linked.end() && sameState(found->second.read, st)) {
+            if (::linkat(m_dstBase, found->second.copy.constData(), walk.fd(1), name.constData(), 0) == 0) {
+                struct stat made;
+                if (::fstatat(walk.fd(1), name.constData(), &made, AT_SYMLINK_NOFOLLOW) == 0
+                    && made.st_ino == found->second.copyIno) {
+                    if (m_copied)
+                        m_copied->note(folder, name, st, made.st_dev, made.st_ino);
+                    return 0;
+                }
+                // (Not the copy made: something took its place in the copy meanwhile.)
+                ::unlinkat(walk.fd(1), name.constData(), 0);
+            }
+        }
+        const int err = copyFile(walk.fd(0), name.constData(), folder, walk.fd(1), name.constData(), skip);
+        if (err == 0 && !skip && m_readWhole && found == m_linked.end())
+            m_linked.emplace(id, Linked{m_dstTop + walk.pathOf(name).mid(m_srcTop.size()), m_readCopy, m_read});
+        return err;
+    }
+
     // A folder of the copy whose bits are given when the copy is whole: its inode, its bits.
     struct FolderMode {
         ino_t ino;
@@ -249,12 +348,19 @@ private:
             return err;
         }
         m_made = true;
-        int err = copyContents(in, out);
+        m_readWhole = false;
+        int err = copyContents(in, out, opened);
         if (err == 0) {
             copyStep(CopyStep::FileRead, srcName);
-            struct stat after;
-            if (::fstat(in, &after) == 0)
-                noteRead(folder, srcName, opened, after);
+            // (Only a move, or a file of several names, needs to know the copy's inode.)
+            struct stat made;
+            if ((m_copied || opened.st_nlink > 1) && ::fstat(in, &m_read) == 0 && sameState(opened, m_read)
+                && ::fstat(out, &made) == 0) {
+                m_readWhole = true;
+                m_readCopy = made.st_ino;
+                if (m_copied)
+                    m_copied->note(folder, QByteArray(srcName), opened, made.st_dev, made.st_ino);
+            }
         }
         ::close(in);
         const struct stat &st = opened;
@@ -337,7 +443,9 @@ private:
                         return enter(walk, walk.fd(0), name, folder, walk.fd(1), name.constData());
                     bool skip = false;
                     const int e =
-                        copyItem(walk.fd(0), name.constData(), folder, walk.fd(1), name.constData(), child, skip);
+                        S_ISREG(child.st_mode) && child.st_nlink > 1
+                            ? copyLinked(walk, name, folder, child, skip)
+                            : copyItem(walk.fd(0), name.constData(), folder, walk.fd(1), name.constData(), child, skip);
                     if (skip)
                         m_skipped.append(walk.pathOf(name));
                     return e;
@@ -385,22 +493,51 @@ private:
     struct stat m_top {};  // the folder of the item copied
     bool m_made = false;
     std::vector<FolderMode> m_modes;
+    // The file copyFile() copied last: whether it was unchanged while read, as it was then, and
+    // its copy's inode.
+    bool m_readWhole = false;
+    struct stat m_read {};
+    ino_t m_readCopy = 0;
+    // Where the copy is made: the folder, the copy's name in it, the source's name.
+    int m_dstBase = -1;
+    QByteArray m_dstTop, m_srcTop;
+    // The files of several names copied so far, by their source's device and inode.
+    std::unordered_map<Identity, Linked, IdentityHash> m_linked;
 };
 
 } // namespace
 
-void CopiedEntries::note(const struct stat &folder, const QByteArray &name, const struct stat &entry)
+void CopiedEntries::note(const struct stat &folder, const QByteArray &name, const struct stat &entry, dev_t copyDev,
+                         ino_t copy)
 {
     if (!m_any) {
         m_dev = entry.st_dev;
         m_any = true;
     }
+    if (copy != 0 && m_copyDev == 0)
+        m_copyDev = copyDev;
+    if (copy != 0 && copyDev != m_copyDev)
+        copy = 0;
     if (folder.st_dev == m_dev && entry.st_dev == m_dev)
-        m_entries.insert_or_assign(Key{folder.st_ino, name},
-                                   Look{entry.st_ino, entry.st_mode & S_IFMT, entry.st_size, entry.st_mtim, entry.st_ctim});
+        m_entries.insert_or_assign(
+            Key{folder.st_ino, name},
+            Look{entry.st_ino, entry.st_mode & S_IFMT, entry.st_size, entry.st_mtim, entry.st_ctim, copy});
 }
 
-bool CopiedEntries::unchanged(const struct stat &folder, const QByteArray &name, const struct stat &now) const
+bool CopiedEntries::copyOf(const struct stat &folder, const QByteArray &name, dev_t &dev, ino_t &ino) const
+{
+    if (!m_any || folder.st_dev != m_dev)
+        return false;
+    const auto found = m_entries.find(Key{folder.st_ino, name});
+    if (found == m_entries.end() || found->second.copy == 0)
+        return false;
+    dev = m_copyDev;
+    ino = found->second.copy;
+    return true;
+}
+
+bool CopiedEntries::unchanged(const struct stat &folder, const QByteArray &name, const struct stat &now,
+                              const struct timespec *ownChange) const
 {
     if (!m_any || folder.st_dev != m_dev || now.st_dev != m_dev)
         return false;
@@ -411,7 +548,8 @@ bool CopiedEntries::unchanged(const struct stat &folder, const QByteArray &name,
     if (then.ino != now.st_ino || then.kind != (now.st_mode & S_IFMT))
         return false;
     return S_ISDIR(now.st_mode)
-           || (then.size == now.st_size && sameTime(then.modified, now.st_mtim) && sameTime(then.changed, now.st_ctim));
+           || (then.size == now.st_size && sameTime(then.modified, now.st_mtim)
+               && (sameTime(then.changed, now.st_ctim) || (ownChange && sameTime(*ownChange, now.st_ctim))));
 }
 
 size_t CopiedEntries::KeyHash::operator()(const Key &key) const
@@ -434,7 +572,8 @@ int copyToTemporary(int sourceDir, const QByteArray &source, int targetDir, cons
             return err;
         }
         if (err != 0) {
-            removeCopyAt(targetDir, candidate);
+            if (removeCopyAt(targetDir, candidate) != 0)
+                temporary = candidate;  // left behind: the caller names it
             return err;
         }
         temporary = candidate;

@@ -10,7 +10,9 @@
  * and folders keep their modification and access times and their permission bits; files,
  * folders and links keep their owner and group where the process may set them (root sets both,
  * another user at most a group of its own), and a set-user-ID or set-group-ID bit stays only
- * with the owner or group it was given for.
+ * with the owner or group it was given for. A file of several names within a copied folder is
+ * copied once and its other names there are made hard links to that copy, as cp -a does; a
+ * sparse file keeps its holes.
  */
 #include <QByteArray>
 #include <QList>
@@ -20,6 +22,20 @@
 #include <unordered_map>
 
 namespace fso::detail {
+
+/** Whether two times are the same to the nanosecond. */
+inline bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+/** Whether two looks at one entry saw it unchanged: the same device and inode, size,
+ *  modification and change times. */
+inline bool sameState(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim)
+           && sameTime(a.st_ctim, b.st_ctim);
+}
 
 /** The steps of a copy at which tests may change its source, as another program could. */
 enum class CopyStep {
@@ -42,12 +58,20 @@ void copyStep(CopyStep at, const char *name);
  */
 class CopiedEntries {
 public:
-    /** Notes that the entry `name` of the folder `folder` was read as `entry`. */
-    void note(const struct stat &folder, const QByteArray &name, const struct stat &entry);
+    /** Notes that the entry `name` of the folder `folder` was read as `entry`; a file's copy is
+     *  the inode `copy` on the file system `copyDev` (0 when not told). */
+    void note(const struct stat &folder, const QByteArray &name, const struct stat &entry, dev_t copyDev = 0,
+              ino_t copy = 0);
     /** Whether the entry `name` of `folder`, as `now`, is the one noted and unchanged since: the
      *  same device, inode and kind; for a file or link also the same size, modification and change
-     *  times (a folder changes as its entries go, so what is in it is asked of each). */
-    bool unchanged(const struct stat &folder, const QByteArray &name, const struct stat &now) const;
+     *  times (a folder changes as its entries go, so what is in it is asked of each). A change
+     *  time other than the one noted passes where it is `ownChange`: the one the removal's own
+     *  unlinking of another name of the same file left it with. */
+    bool unchanged(const struct stat &folder, const QByteArray &name, const struct stat &now,
+                   const struct timespec *ownChange = nullptr) const;
+    /** The copy of the file noted as the entry `name` of `folder`: its device and inode, or
+     *  false when none was noted. */
+    bool copyOf(const struct stat &folder, const QByteArray &name, dev_t &dev, ino_t &ino) const;
 
 private:
     struct Key {
@@ -64,8 +88,10 @@ private:
         off_t size;
         struct timespec modified;
         struct timespec changed;
+        ino_t copy;
     };
     dev_t m_dev = 0;
+    dev_t m_copyDev = 0;
     bool m_any = false;
     std::unordered_map<Key, Look, KeyHash> m_entries;
 };
@@ -86,7 +112,8 @@ private:
  *  not noted in `copied`.
  *
  *  Returns 0 with `temporary` set to the copy's name in `targetDir`, or the errno of the first
- *  failure with nothing left behind. A source that is not copied for its kind gives 0 and an
+ *  failure with the copy removed (`temporary` empty) or, where it could not be (its folder made
+ *  read-only meanwhile), left behind under the name `temporary` says. A source that is not copied for its kind gives 0 and an
  *  empty `temporary`. Items not copied for their kind are added to `skipped` (their paths from
  *  `source`); everything else is in the copy, and noted in `copied` where it is given. */
 int copyToTemporary(int sourceDir, const QByteArray &source, int targetDir, const QByteArray &target,
@@ -103,6 +130,14 @@ struct Removal {
     QByteArray stoppedAt;
     QList<QByteArray> left;
     qsizetype leftCount = 0;
+    /** Of what was left, the files another program held open for writing (or began to open so
+     *  while the removal looked): writes the copy may not hold. The first paths, and how many. */
+    QList<QByteArray> busy;
+    qsizetype busyCount = 0;
+    /** Of what was left, the files whose writers could not be asked after (no lease to be had)
+     *  and whose copy could not be read to compare them with. */
+    QList<QByteArray> unchecked;
+    qsizetype uncheckedCount = 0;
 };
 
 /** Removes the item `name` of the folder `parentFd`, a folder with everything in it, a link as
@@ -116,8 +151,26 @@ int removeItem(const QByteArray &path);
  *  still the entry noted and unchanged since (see CopiedEntries), each folder once it is empty.
  *  Whatever else is found (added, replaced or changed meanwhile) is left with everything in it
  *  and counted in the Removal's `left` (the first `Shown` paths kept). Stops at the first item
- *  that cannot be removed. */
-Removal removeCopiedAt(int parentFd, const QByteArray &name, const CopiedEntries &copied);
+ *  that cannot be removed.
+ *
+ *  A file goes only while no other program holds it open for writing: a read lease is taken on
+ *  it, which the kernel refuses while any writer or writable shared mapping exists (a write
+ *  through a mapping need not move the file's times), and held while it is looked at and
+ *  unlinked; a file a writer begins to open meanwhile stays. Where no lease can be had (a file
+ *  of another user, a file system without leases), its bytes are compared with its copy, the
+ *  item `targetName` of the folder `targetDir` (or that item's entry of the same path), which
+ *  must still be the copy made; a file that differs, or whose copy cannot be read, stays. Names
+ *  of one file removed here change its link count and change time: another name of it that
+ *  shows only that change is still the entry copied. */
+Removal removeCopiedAt(int parentFd, const QByteArray &name, const CopiedEntries &copied, int targetDir,
+                       const QByteArray &targetName);
+
+/** For tests only: when set, a file's lease is refused with this errno, as a file system without
+ *  leases (EINVAL) or another user's file (EACCES) refuses it. */
+extern int g_leaseRefused;
+/** For tests only: when set, called with the descriptor a removal holds a file's lease on, once
+ *  it has the lease and before it asks whether the lease is being broken. */
+extern void (*g_leaseTaken)(int fd);
 
 /** How many paths a Removal keeps in `left`, and a message names at most. */
 constexpr qsizetype Shown = 10;

@@ -2,17 +2,153 @@
 #include "FsoCopy.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace fso::detail {
 
+int g_leaseRefused = 0;
+void (*g_leaseTaken)(int fd) = nullptr;
+
 namespace {
+
+// Where a moved item's copy is: the item `name` of the folder `dir`, the copy of the item
+// `sourceName` of the removal.
+struct CopyPlace {
+    int dir = -1;
+    QByteArray name;
+    QByteArray sourceName;
+};
+
+// What comparing a file with its copy found.
+enum class Compared { Same, Differs, Unreadable };
+
+// Whether the open file `in` (the entry `name` of `folder`, at `rel` from the removed item) holds
+// the bytes of its copy at `place`: the copy is found by the same path below the target and must
+// still be the very copy made (device and inode).
+Compared comparedWithCopy(int in, const struct stat &folder, const QByteArray &name, const QByteArray &rel,
+                          const CopiedEntries &copied, const CopyPlace &place)
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    if (place.dir < 0 || !copied.copyOf(folder, name, dev, ino))
+        return Compared::Unreadable;
+    const QByteArray path = place.name + rel.mid(place.sourceName.size());
+    const int copy = ::openat(place.dir, path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (copy < 0)
+        return Compared::Unreadable;
+    Compared result = Compared::Unreadable;
+    struct stat a, b;
+    if (::fstat(copy, &b) == 0 && b.st_dev == dev && b.st_ino == ino && ::fstat(in, &a) == 0) {
+        result = a.st_size == b.st_size ? Compared::Same : Compared::Differs;
+        static constexpr size_t Piece = 1 << 16;
+        QByteArray bufA(Piece, Qt::Uninitialized), bufB(Piece, Qt::Uninitialized);
+        for (off_t at = 0; result == Compared::Same;) {
+            const ssize_t n = ::pread(in, bufA.data(), Piece, at);
+            const ssize_t m = n < 0 ? -1 : ::pread(copy, bufB.data(), Piece, at);
+            if (n < 0 || m < 0)
+                result = Compared::Unreadable;
+            else if (n != m || std::memcmp(bufA.constData(), bufB.constData(), size_t(n)) != 0)
+                result = Compared::Differs;
+            else if (n == 0)
+                break;
+            at += n;
+        }
+    }
+    ::close(copy);
+    return result;
+}
+
+// What the removal of one copied file or link came to.
+enum class Outcome { Removed, Vanished, Changed, Busy, Unchecked, Failed };
+
+// The change times the removal's own unlinking left on files of several names, by inode.
+using OwnChanges = std::unordered_map<ino_t, struct timespec>;
+
+// Removes the file or link `name` of the folder `dir` (looked at as `folder`), found as `st`, the
+// entry noted by `copied` and unchanged, at `rel` from the removed item. A file is opened and
+// looked at again through its descriptor, and goes only under a read lease (no other program
+// holds it open for writing, nor begins to while it is unlinked) or, where no lease can be had,
+// when its bytes are its copy's. Notes in `own` the change time its unlinking left on a file of
+// other names. `err` is set on Failed.
+Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &folder, const struct stat &st,
+                          const QByteArray &rel, const CopiedEntries &copied, const CopyPlace &place, OwnChanges &own,
+                          int &err)
+{
+    const auto noteOwn = [&](int fd) {
+        struct stat after;
+        if (st.st_nlink > 1 && fd >= 0 && ::fstat(fd, &after) == 0)
+            own[after.st_ino] = after.st_ctim;
+    };
+    if (!S_ISREG(st.st_mode)) {
+        const int held = st.st_nlink > 1 ? ::openat(dir, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+        const bool gone = ::unlinkat(dir, name.constData(), 0) == 0;
+        err = errno;
+        if (gone)
+            noteOwn(held);
+        if (held >= 0)
+            ::close(held);
+        return gone ? Outcome::Removed : Outcome::Failed;
+    }
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Outcome::Vanished : Outcome::Changed;
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !sameState(opened, st)) {
+        ::close(fd);
+        return Outcome::Changed;
+    }
+    // A lease break is told by a signal to the lease's holder: SIGURG here, which is ignored
+    // unless the program asks for it (F_GETLEASE tells the break).
+    int refused = g_leaseRefused;
+    bool leased = false;
+    if (refused == 0) {
+        (void)::fcntl(fd, F_SETSIG, SIGURG);
+        leased = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+        refused = leased ? 0 : errno;
+    }
+    Outcome outcome = Outcome::Removed;
+    if (!leased) {
+        if (refused == EAGAIN || refused == EBUSY) {
+            outcome = Outcome::Busy;
+        } else {
+            switch (comparedWithCopy(fd, folder, name, rel, copied, place)) {
+            case Compared::Same: break;
+            case Compared::Differs: outcome = Outcome::Changed; break;
+            case Compared::Unreadable: outcome = Outcome::Unchecked; break;
+            }
+        }
+    } else {
+        if (g_leaseTaken)
+            g_leaseTaken(fd);
+        // A writer opening it meanwhile waits for the lease: unlinked now, its writes would go to a
+        // file with no name.
+        if (::fcntl(fd, F_GETLEASE) != F_RDLCK)
+            outcome = Outcome::Busy;
+    }
+    if (outcome == Outcome::Removed) {
+        if (::unlinkat(dir, name.constData(), 0) == 0) {
+            noteOwn(fd);
+        } else {
+            err = errno;
+            outcome = Outcome::Failed;
+        }
+    }
+    // (Given up before the close: a process forked meanwhile shares the descriptor.)
+    if (leased)
+        (void)::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+    return outcome;
+}
 
 // Opens the folder `name` of `dirFd` for removing what is in it, never through a link. With
 // `openUp`, the folder is first given its owner's read, write and search permission, through a
@@ -64,7 +200,8 @@ bool mountRoot(int dirFd, const char *name)
 // made meanwhile; a bound folder of the same file system shows the same device): anything else is
 // left whole and counted in `removal` as such, and a folder that is not empty then stays (what was
 // added to it). Counts in `removal` what it removed and names the item it stopped at.
-void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntries *copied, Removal &removal)
+void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntries *copied, Removal &removal,
+              const CopyPlace &place = {})
 {
     FolderWalk walk(1, dirFd);
     bool walking = false;
@@ -87,10 +224,44 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
             removal.stoppedAt = pathOf(child);
         return err;
     };
+    // The names each level entered keeps (left, or a folder holding what was left), the deepest
+    // last: whatever else a folder that stays holds was added after it was listed.
+    std::vector<std::set<QByteArray>> staying;
     const auto leave = [&](const QByteArray &child) {
         if (removal.leftCount++ < Shown)
             removal.left.append(pathOf(child));
+        if (walking && !child.isEmpty() && !staying.empty())
+            staying.back().insert(child);
         return 0;
+    };
+    OwnChanges own;
+    const auto ownChange = [&](const struct stat &now) -> const struct timespec * {
+        if (own.empty())
+            return nullptr;
+        const auto found = own.find(now.st_ino);
+        return found == own.end() ? nullptr : &found->second;
+    };
+    // The removal of a copied file or link `child` of `dir` (looked at as `folder`), found as
+    // `now`, counted as what it came to.
+    const auto removeEntry = [&](int dir, const QByteArray &child, const struct stat &folderNow, const struct stat &now) {
+        int err = 0;
+        const QByteArray rel = walking ? walk.pathOf(child) : child;
+        switch (removeCopiedEntry(dir, child, folderNow, now, rel, *copied, place, own, err)) {
+        case Outcome::Removed: ++removal.removed; return 0;
+        case Outcome::Vanished: return 0;
+        case Outcome::Changed: return leave(child);
+        case Outcome::Busy:
+            if (removal.busyCount++ < Shown)
+                removal.busy.append(pathOf(child));
+            return leave(child);
+        case Outcome::Unchecked:
+            if (removal.uncheckedCount++ < Shown)
+                removal.unchecked.append(pathOf(child));
+            return leave(child);
+        case Outcome::Failed: break;
+        }
+        errno = err;
+        return outcome(-1, child);
     };
     struct stat st, folder;
     if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -104,7 +275,7 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
         return;
     }
     if (!S_ISDIR(st.st_mode)) {
-        removal.err = outcome(::unlinkat(dirFd, name.constData(), 0), name);
+        removal.err = copied ? removeEntry(dirFd, name, folder, st) : outcome(::unlinkat(dirFd, name.constData(), 0), name);
         return;
     }
 
@@ -119,8 +290,10 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
             errno = err;
             return outcome(-1, child);
         }
-        if (copied)
+        if (copied) {
             leftBefore.push_back(removal.leftCount);
+            staying.emplace_back();
+        }
         return 0;
     };
     if ((removal.err = enter(dirFd, name)) != 0)
@@ -131,11 +304,13 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
             if (::fstatat(walk.fd(0), child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return errno == ENOENT ? 0 : outcome(-1, child);
             if (copied
-                && (!copied->unchanged(walk.status(0), child, st)
+                && (!copied->unchanged(walk.status(0), child, st, ownChange(st))
                     || (S_ISDIR(st.st_mode) && mountRoot(walk.fd(0), child.constData()))))
                 return leave(child);
             if (S_ISDIR(st.st_mode))
                 return enter(walk.fd(0), child);
+            if (copied)
+                return removeEntry(walk.fd(0), child, walk.status(0), st);
             return outcome(::unlinkat(walk.fd(0), child.constData(), 0), child);
         },
         [&] {
@@ -145,11 +320,29 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
             leftBefore.pop_back();
             if (::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR) == 0) {
                 ++removal.removed;
+                staying.pop_back();
                 return 0;
             }
             if (errno != ENOTEMPTY && errno != EEXIST)
                 return outcome(-1, QByteArray());
-            return removal.leftCount == before ? leave(QByteArray()) : 0;
+            // The folder stays: each entry in it that was not left by name was added after it was
+            // listed, and is named as left; a folder that cannot be listed again is named itself.
+            QList<QByteArray> now;
+            bool named = false;
+            if (readNames(walk.fd(0), now) == 0) {
+                for (const QByteArray &child : now) {
+                    if (!staying.back().count(child)) {
+                        leave(child);
+                        named = true;
+                    }
+                }
+            }
+            staying.pop_back();
+            if (!named && removal.leftCount == before)
+                leave(QByteArray());
+            if (!staying.empty())
+                staying.back().insert(walk.name());
+            return 0;
         });
 }
 
@@ -167,10 +360,11 @@ int removeItem(const QByteArray &path)
     return removeItemAt(AT_FDCWD, path).err;
 }
 
-Removal removeCopiedAt(int parentFd, const QByteArray &name, const CopiedEntries &copied)
+Removal removeCopiedAt(int parentFd, const QByteArray &name, const CopiedEntries &copied, int targetDir,
+                       const QByteArray &targetName)
 {
     Removal removal;
-    removeAt(parentFd, name, false, &copied, removal);
+    removeAt(parentFd, name, false, &copied, removal, CopyPlace{targetDir, targetName, name});
     return removal;
 }
 
