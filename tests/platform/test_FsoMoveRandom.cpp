@@ -543,8 +543,9 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
             }
         }
         if (!move) {
-            if (st)
+            if (st) {
                 EXPECT_TRUE(exists(target)) << "a copy reported made is there";
+            }
             continue;
         }
         if (st) {
@@ -552,8 +553,9 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
             for (const auto &[name, to2] : world.links) {
                 char text[256] = {};
                 const QByteArray copied = world.origin.count(name) ? world.origin.at(name) : name;
-                if (::readlink(into + '/' + name, text, sizeof text - 1) <= 0)
+                if (::readlink(into + '/' + name, text, sizeof text - 1) <= 0) {
                     EXPECT_GT(::readlink(into + '/' + copied, text, sizeof text - 1), 0) << name.toStdString();
+                }
                 EXPECT_EQ(QByteArray(text), to2) << name.toStdString();
             }
             continue;
@@ -584,8 +586,9 @@ TEST_F(FsoMoveRandom, WhateverTheTreeAndTheStepNothingIsLost)
             for (const QByteArray &name : names)
                 EXPECT_TRUE(!whole || list.contains(u'"' + pathcodec::printable(pathcodec::decode(name)) + u'"'))
                     << name.toStdString() << " is left and not named";
-            if (whole)
+            if (whole) {
                 EXPECT_EQ(quoted, names.size() + 1) << "each entry named is there";
+            }
             continue;
         }
         // (An item the other program removed or renamed after the removal left it is named

@@ -294,8 +294,9 @@ TEST_F(FsoPromises, ATemporaryThatCannotGoIsNamed)
                 EXPECT_TRUE(left[0].startsWith(fso::ItemName(target) + QStringLiteral(".incomplete-copy-")))
                     << left[0].toStdString();
                 const QString temporary = to + u'/' + left[0];
-                if (folder)
+                if (folder) {
                     EXPECT_EQ(entries(temporary), QStringList()) << "what could be taken out of it went";
+                }
                 EXPECT_EQ(st.number, vb::PermissionDenied);
                 EXPECT_EQ(st.description, QStringLiteral("Permission denied. The incomplete copy \"%1\" could not be "
                                                          "removed (Permission denied) and is left there.")
