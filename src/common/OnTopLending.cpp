@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QList>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -186,10 +187,19 @@ int SetWindowTopMost(QWidget *window, bool onTop)
     window->setProperty(kLentOnTopProperty, QVariant());
     window->setProperty(kLentWasActiveProperty, QVariant());
     const bool visible = window->isVisible();
+    // The windows kept above it (its dialogs, boxes and pickers), which the window system must be
+    // told of its window made anew.
+    QList<QPointer<QWidget>> owned;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && keptWithOpener(top) && openerOf(top) == window)
+            owned.append(top);
     const QScopedValueRollback own(settingOwnOnTop, true);
     window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (visible)
         window->show();
+    for (QWidget *top : owned)
+        if (top && top->isVisible())
+            renewOwnerOnDisplay(top, window);
     if (!onTop && QCoreApplication::instance())
         returnLentOnTopWhenAlone();
     return onTop ? 1 : 0;

@@ -14,12 +14,13 @@ namespace common {
 namespace stacking {
 
 // Raises the windows opened from `window` that are kept on top (a picker, a message box lent the
-// state), nearest first: they stay in front of it.
+// state), nearest first: they stay in front of it. A window of its own opened from it (Attributes)
+// stays under it: the window the keyboard is in comes in front of it.
 void raiseWhatItOpened(const QWidget *window)
 {
     QList<std::pair<int, QWidget *>> opened;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != window && isFramedWindow(top) && top->isVisible()
+        if (top != window && isFramedWindow(top) && top->isVisible() && keptWithOpener(top)
             && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
             if (const int steps = openedFromSteps(top, window))
                 opened.append({steps, top});

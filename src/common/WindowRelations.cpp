@@ -2,6 +2,7 @@
 
 #include "OnTopLending.h"
 #include "QtServices.h"
+#include "XFocusFilter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -100,13 +101,25 @@ bool windowsStack()
     return platformShowsWindows(QGuiApplication::platformName());
 }
 
+// How long after a press of the pointer's button the keyboard coming to the window pressed on is
+// taken for the press's: the window manager hands it on at once, the program may be busy a while.
+constexpr int kClickMs = 1500;
+
 // True when the pointer lies on the window where no other window of the program kept on top lies
 // (but the windows it was opened from, which it stays above, and those opened from it): the window
 // was clicked where the user sees it, and the window manager has raised it as far as its state
 // lets it.
 bool pointedAt(const QWidget *window)
 {
-    const QPoint pointer = QCursor::pos();
+    // Where the display tells every press, a window was clicked when a press came on it a moment
+    // ago: a window activated from a task bar or by Alt+Tab, the pointer resting on it, was not.
+    QPoint pointer = QCursor::pos();
+    if (pressesFollowed()) {
+        const std::optional<QPoint> press = recentPress(kClickMs);
+        if (!press)
+            return false;
+        pointer = *press;
+    }
     if (!window->frameGeometry().contains(pointer))
         return false;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -114,6 +127,13 @@ bool pointedAt(const QWidget *window)
             && top->frameGeometry().contains(pointer))
             return false;
     return true;
+}
+
+// A box, a dialog or a picker, which the window manager keeps above the window it was opened from;
+// a window of its own opened from another (Attributes, File Lists) is stacked as any other.
+bool keptWithOpener(const QWidget *w)
+{
+    return w->windowType() != Qt::Window;
 }
 
 // True when the keyboard is in `window` or in a window opened from it.

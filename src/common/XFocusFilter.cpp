@@ -1,14 +1,27 @@
 #include "XFocusFilter.h"
 
 #include "FrontKeeper.h"
+#include "WindowRelations.h"
 #include "WindowStacking.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef MORVANE_RAW_PRESSES
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+#endif
 
 namespace common::stacking {
 
@@ -27,22 +40,97 @@ constexpr quint8 kX11FocusIn = 9;
 constexpr quint8 kX11NotifyInferior = 2;
 constexpr quint8 kX11NotifyPointer = 5;  // and above: the pointer's window, the root, none
 constexpr quint8 kX11NotifyNormal = 0;   // neither a grab's start nor its end
+constexpr quint8 kX11GenericEvent = 35;
+
+// The last press of a pointer button on the display.
+struct Press {
+    QPoint at;
+    QElapsedTimer since;
+};
+Press lastPress;
+// The input extension's major opcode once the program follows the presses; 0 while it does not.
+quint8 inputExtension = 0;
+
+#ifdef MORVANE_RAW_PRESSES
+// Asks the display for the raw button presses of the pointer, which it sends to every client that
+// asks, whoever grabs the pointer (the window manager does on its frames). True once asked.
+bool followPresses()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const xcb_query_extension_reply_t *input = xcb_get_extension_data(connection, &xcb_input_id);
+    if (!input || !input->present)
+        return false;
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_generic_error_t *error =
+        xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.head));
+    if (error) {
+        std::free(error);
+        return false;
+    }
+    inputExtension = input->major_opcode;
+    return true;
+}
+#else
+bool followPresses()
+{
+    return false;
+}
+#endif
+
+// True for a raw button press of the pointer, as the input extension sends it.
+bool isRawPress(const void *message)
+{
+    if (!inputExtension)
+        return false;
+    const auto *bytes = static_cast<const quint8 *>(message);
+    if ((bytes[0] & 0x7f) != kX11GenericEvent || bytes[1] != inputExtension)
+        return false;
+    quint16 type = 0;
+    std::memcpy(&type, bytes + 8, sizeof type);
+    constexpr quint16 kRawButtonPress = 15;
+    return type == kRawButtonPress;
+}
 
 class XFocusFilter : public QObject, public QAbstractNativeEventFilter {
 public:
     using QObject::QObject;
 
-    /** The window manager handing the keyboard to a window of the program. */
+    /** The window manager handing the keyboard to a window of the program; a press of the
+     *  pointer's buttons anywhere. */
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
         if (eventType != "xcb_generic_event_t")
             return false;
+        if (isRawPress(message)) {
+            // The pointer does not move while its button goes down: where it is now is where
+            // the press was.
+            lastPress.at = QCursor::pos();
+            lastPress.since.start();
+            // A click on a window of the program a hidden box blocks brings the box back.
+            QTimer::singleShot(0, this, [at = lastPress.at] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (isFramedWindow(top) && top->isVisible() && !top->isMinimized() && top->frameGeometry().contains(at)) {
+                        bringBackHiddenBox(BoxCall::PressedOn);
+                        return;
+                    }
+            });
+            return true;
+        }
         const auto *event = static_cast<const X11FocusEvent *>(message);
         if ((event->responseType & 0x7f) != kX11FocusIn || event->mode != kX11NotifyNormal
             || event->detail == kX11NotifyInferior || event->detail >= kX11NotifyPointer)
             return false;
         // Once the program has handled the event (and handed the keyboard on).
-        QTimer::singleShot(0, this, [] {
+        // A box is brought back for a click once the click's press has had time to arrive.
+        QTimer::singleShot(pressesFollowed() ? kPressArrivalMs : 0, this, [] {
+            bringBackHiddenBox(BoxCall::KeyboardCame);
             QWidget *active = QApplication::activeWindow();
             if (!keyboardGivenByAnOutdatedRequest(active))
                 bringKeyboardWindowInFront(active);
@@ -59,7 +147,46 @@ void InstallXFocusFilter()
     if (!filter && QCoreApplication::instance()) {
         filter = new XFocusFilter(QCoreApplication::instance());
         QCoreApplication::instance()->installNativeEventFilter(filter);
+        watchHiding();
+        if (windowsStack() && QGuiApplication::platformName() == QLatin1String("xcb"))
+            followPresses();
     }
+}
+
+void renewOwnerOnDisplay(QWidget *window, QWidget *owner)
+{
+    QWindow *handle = window ? window->windowHandle() : nullptr;
+    QWindow *ownerHandle = owner ? owner->windowHandle() : nullptr;
+    if (!handle || !ownerHandle)
+        return;
+    handle->setTransientParent(ownerHandle);
+#ifdef MORVANE_RAW_PRESSES
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr) {
+        const auto ownerId = xcb_window_t(owner->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        xcb_flush(connection);
+        return;
+    }
+#endif
+    // Without a word to the display, the window system learns the owner as the window is mapped.
+    if (window->isVisible()) {
+        window->hide();
+        window->show();
+    }
+}
+
+bool pressesFollowed()
+{
+    return inputExtension != 0;
+}
+
+std::optional<QPoint> recentPress(int withinMs)
+{
+    if (!inputExtension || !lastPress.since.isValid() || lastPress.since.elapsed() > withinMs)
+        return std::nullopt;
+    return lastPress.at;
 }
 
 } // namespace common::stacking
