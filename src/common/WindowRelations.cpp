@@ -111,11 +111,14 @@ constexpr int kClickMs = 1500;
 // lets it.
 bool pointedAt(const QWidget *window)
 {
-    // Where the display tells every press, a window was clicked when a press came on it a moment
-    // ago: a window activated from a task bar or by Alt+Tab, the pointer resting on it, was not.
+    // Where the display tells every press, a window was clicked when the press that gave it the
+    // keyboard came on it: a window activated from a task bar or by Alt+Tab, the pointer resting
+    // on it, was not.
     QPoint pointer = QCursor::pos();
+    if (askedByTaskBar(window, kClickMs))
+        return false;
     if (pressesFollowed()) {
-        const std::optional<QPoint> press = recentPress(kClickMs);
+        const std::optional<QPoint> press = pressGivingTheKeyboard(kClickMs);
         if (!press)
             return false;
         pointer = *press;

@@ -50,6 +50,19 @@ struct Press {
 Press lastPress;
 // The input extension's major opcode once the program follows the presses; 0 while it does not.
 quint8 inputExtension = 0;
+// Since the keyboard came to the window of the program that has it, and to the one before.
+QElapsedTimer keyboardArrived, keyboardArrivedBefore;
+// The atom of a request to activate a window, once the program hears such requests.
+quint32 activeWindowAtom = 0;
+// The window a task bar (or another pager) last asked the window manager to activate.
+struct TaskBarRequest {
+    quint32 window = 0;
+    QElapsedTimer since;
+};
+TaskBarRequest lastTaskBarRequest;
+constexpr quint8 kX11ClientMessage = 33;
+// The source of an activation request from a task bar or pager, as the desktop standard has it.
+constexpr quint32 kSourcePager = 2;
 
 #ifdef MORVANE_RAW_PRESSES
 // Asks the display for the raw button presses of the pointer, which it sends to every client that
@@ -75,6 +88,20 @@ bool followPresses()
         return false;
     }
     inputExtension = input->major_opcode;
+    // The requests a task bar makes to activate a window go to the root window, to the window
+    // manager and to every client that follows the root's children.
+    const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(connection, root);
+    const xcb_intern_atom_cookie_t atomAsked = xcb_intern_atom(connection, 0, 18, "_NET_ACTIVE_WINDOW");
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(connection, attributesAsked, nullptr);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, atomAsked, nullptr);
+    if (attributes && atom) {
+        const uint32_t events = attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(connection);
+        activeWindowAtom = atom->atom;
+    }
+    std::free(attributes);
+    std::free(atom);
     return true;
 }
 #else
@@ -98,9 +125,54 @@ bool isRawPress(const void *message)
     return type == kRawButtonPress;
 }
 
+// The window of the program whose window system window is `id`, or null.
+QWidget *programWindow(quint32 id)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->windowHandle() && top->internalWinId() == WId(id))
+            return top;
+    return nullptr;
+}
+
 class XFocusFilter : public QObject, public QAbstractNativeEventFilter {
 public:
-    using QObject::QObject;
+    explicit XFocusFilter(QObject *parent) : QObject(parent)
+    {
+        if (qGuiApp)
+            connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [](QWindow *focus) {
+                if (!focus)
+                    return;
+                keyboardArrivedBefore = keyboardArrived;
+                keyboardArrived.start();
+            });
+    }
+
+    /** A task bar asking the window manager to activate a window of the program, which may have
+     *  the keyboard already (and gets no focus event then): the window comes in front, and a box
+     *  hidden with it comes back, once the window manager has answered. */
+    bool isTaskBarRequest(const void *message)
+    {
+        if (!activeWindowAtom)
+            return false;
+        const auto *bytes = static_cast<const quint8 *>(message);
+        if ((bytes[0] & 0x7f) != kX11ClientMessage)
+            return false;
+        quint32 window = 0, type = 0, source = 0;
+        std::memcpy(&window, bytes + 4, 4);
+        std::memcpy(&type, bytes + 8, 4);
+        std::memcpy(&source, bytes + 12, 4);
+        if (type != activeWindowAtom || source != kSourcePager || !programWindow(window))
+            return type == activeWindowAtom;
+        lastTaskBarRequest.window = window;
+        lastTaskBarRequest.since.start();
+        QTimer::singleShot(kPressArrivalMs, this, [] {
+            bringBackHiddenBox(BoxCall::UserAsked);
+            QWidget *active = QApplication::activeWindow();
+            if (!keyboardGivenByAnOutdatedRequest(active))
+                bringKeyboardWindowInFront(active);
+        });
+        return true;
+    }
 
     /** The window manager handing the keyboard to a window of the program; a press of the
      *  pointer's buttons anywhere. */
@@ -117,12 +189,14 @@ public:
             QTimer::singleShot(0, this, [at = lastPress.at] {
                 for (QWidget *top : QApplication::topLevelWidgets())
                     if (isFramedWindow(top) && top->isVisible() && !top->isMinimized() && top->frameGeometry().contains(at)) {
-                        bringBackHiddenBox(BoxCall::PressedOn);
+                        bringBackHiddenBox(BoxCall::UserAsked);
                         return;
                     }
             });
             return true;
         }
+        if (isTaskBarRequest(message))
+            return false;
         const auto *event = static_cast<const X11FocusEvent *>(message);
         if ((event->responseType & 0x7f) != kX11FocusIn || event->mode != kX11NotifyNormal
             || event->detail == kX11NotifyInferior || event->detail >= kX11NotifyPointer)
@@ -187,6 +261,25 @@ std::optional<QPoint> recentPress(int withinMs)
     if (!inputExtension || !lastPress.since.isValid() || lastPress.since.elapsed() > withinMs)
         return std::nullopt;
     return lastPress.at;
+}
+
+std::optional<QPoint> pressGivingTheKeyboard(int withinMs)
+{
+    const std::optional<QPoint> press = recentPress(withinMs);
+    // A press before the keyboard came to the window it went to before cannot have given it to
+    // the window that has it now.
+    if (!press || (keyboardArrivedBefore.isValid() && keyboardArrivedBefore.elapsed() <= lastPress.since.elapsed()))
+        return std::nullopt;
+    return press;
+}
+
+bool askedByTaskBar(const QWidget *window, int withinMs)
+{
+    if (!window || !lastTaskBarRequest.since.isValid() || lastTaskBarRequest.since.elapsed() > withinMs
+        || !window->windowHandle() || window->internalWinId() != WId(lastTaskBarRequest.window))
+        return false;
+    // A click after the request is the user's latest word.
+    return !lastPress.since.isValid() || lastPress.since.elapsed() > lastTaskBarRequest.since.elapsed();
 }
 
 } // namespace common::stacking

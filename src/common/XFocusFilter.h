@@ -31,6 +31,15 @@ bool pressesFollowed();
  *  last `withinMs` milliseconds; nothing otherwise, or when presses are not followed. */
 std::optional<QPoint> recentPress(int withinMs);
 
+/** The press that gave the program's active window the keyboard: the last press, when it came
+ *  within the last `withinMs` milliseconds and after the keyboard came to the window that had it
+ *  before; nothing otherwise. */
+std::optional<QPoint> pressGivingTheKeyboard(int withinMs);
+
+/** True when a task bar asked the window manager to activate `window` within the last `withinMs`
+ *  milliseconds, and the pointer was not pressed since. */
+bool askedByTaskBar(const QWidget *window, int withinMs);
+
 /** Tells the window manager that `window` is kept above `owner` now (the transient owner the
  *  display holds for it), for a window on the screen whose owner's window system window was made
  *  anew (an owner taking or giving up On Top). */
