@@ -82,7 +82,9 @@ void bringKeyboardWindowInFront(QWidget *active)
 void bringBackHiddenBox(BoxCall call)
 {
     QWidget *box = QApplication::activeModalWidget();
-    if (!box || !isFramedWindow(box) || !windowsStack() || (call == BoxCall::KeyboardCame && handedOnAtHiding()))
+    if (!box || !isFramedWindow(box) || !windowsStack())
+        return;
+    if (call == BoxCall::KeyboardCame && handedOnAtHiding())
         return;
     QList<QWidget *> windows{box};
     for (QWidget *w = openerOf(box); w && windows.size() < 16 && !windows.contains(w); w = openerOf(w))
@@ -142,13 +144,12 @@ bool handedOnAtHiding()
 {
     // The window manager hands the keyboard on as it hides the window: at once, but the program
     // may be slow to hear of either.
-    // A press of the pointer's button after the hiding (a click on a window, on a task bar) is the
-    // user's asking.
+    // A press of the pointer's button or of a key after the hiding (a click on a window or a task
+    // bar, Alt+Tab) is the user's asking.
     constexpr int kHandOnMs = 700;
     if (!lastHiding.isValid() || lastHiding.elapsed() >= kHandOnMs)
         return false;
-    const std::optional<QPoint> press = recentPress(int(lastHiding.elapsed()));
-    return !press;
+    return !userActedWithin(lastHiding.elapsed());
 }
 
 } // namespace common::stacking

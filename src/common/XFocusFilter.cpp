@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QList>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,10 +50,16 @@ struct Press {
     QElapsedTimer since;
 };
 Press lastPress;
+// Since a key was last pressed on the display (which key is not looked at).
+QElapsedTimer lastKeyPress;
 // The input extension's major opcode once the program follows the presses; 0 while it does not.
 quint8 inputExtension = 0;
 // Since the keyboard came to the window of the program that has it, and to the one before.
 QElapsedTimer keyboardArrived, keyboardArrivedBefore;
+// The requests to the window manager other than to activate a window, while the program hears them.
+QList<quint32> windowManagerRequests;
+// The root window, while the program follows its children for the task bar's requests.
+quint32 followedRoot = 0;
 // The atom of a request to activate a window, once the program hears such requests.
 quint32 activeWindowAtom = 0;
 // The window a task bar (or another pager) last asked the window manager to activate.
@@ -79,7 +87,8 @@ bool followPresses()
     struct {
         xcb_input_event_mask_t head;
         uint32_t mask;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+           XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_generic_error_t *error =
         xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.head));
@@ -99,9 +108,26 @@ bool followPresses()
         xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
         xcb_flush(connection);
         activeWindowAtom = atom->atom;
+        followedRoot = root;
     }
     std::free(attributes);
     std::free(atom);
+    // The other requests to the window manager the program now hears, which the toolkit has no
+    // use for (and would warn of).
+    static const char *const requests[] = {"WM_CHANGE_STATE", "_KDE_WM_CHANGE_STATE", "_NET_WM_STATE", "_NET_CLOSE_WINDOW",
+                                           "_NET_MOVERESIZE_WINDOW", "_NET_WM_MOVERESIZE", "_NET_RESTACK_WINDOW",
+                                           "_NET_REQUEST_FRAME_EXTENTS", "_NET_WM_DESKTOP", "_NET_CURRENT_DESKTOP",
+                                           "_NET_SHOWING_DESKTOP", "_NET_NUMBER_OF_DESKTOPS", "_NET_DESKTOP_VIEWPORT",
+                                           "_NET_WM_FULLSCREEN_MONITORS"};
+    xcb_intern_atom_cookie_t asked[std::size(requests)];
+    for (size_t i = 0; i < std::size(requests); ++i)
+        asked[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(requests[i])), requests[i]);
+    windowManagerRequests.clear();
+    for (const xcb_intern_atom_cookie_t &cookie : asked)
+        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr)) {
+            windowManagerRequests.append(reply->atom);
+            std::free(reply);
+        }
     return true;
 }
 #else
@@ -111,25 +137,49 @@ bool followPresses()
 }
 #endif
 
-// True for a raw button press of the pointer, as the input extension sends it.
-bool isRawPress(const void *message)
+// What a raw event of the input extension is.
+enum class Raw { None, KeyPress, ButtonPress };
+
+// A raw press of a key or of the pointer's button, as the input extension sends it.
+Raw rawPress(const void *message)
 {
     if (!inputExtension)
-        return false;
+        return Raw::None;
     const auto *bytes = static_cast<const quint8 *>(message);
     if ((bytes[0] & 0x7f) != kX11GenericEvent || bytes[1] != inputExtension)
-        return false;
+        return Raw::None;
     quint16 type = 0;
     std::memcpy(&type, bytes + 8, sizeof type);
-    constexpr quint16 kRawButtonPress = 15;
-    return type == kRawButtonPress;
+    constexpr quint16 kRawKeyPress = 13, kRawButtonPress = 15;
+    return type == kRawButtonPress ? Raw::ButtonPress : type == kRawKeyPress ? Raw::KeyPress : Raw::None;
+}
+
+// A notice of a change to another window on the screen (mapped, moved, restacked), which the root
+// window sends since the program follows its children: of no use to the toolkit, kept from it.
+bool isRootChildNotice(const void *message)
+{
+    if (!followedRoot)
+        return false;
+    const auto *bytes = static_cast<const quint8 *>(message);
+    switch (bytes[0] & 0x7f) {
+    case 16: case 17: case 18: case 19: case 21: case 22: case 24: case 26: {
+        // Create, Destroy, Unmap, Map, Reparent, Configure, Gravity and Circulate notices: the
+        // window told (its parent for a creation), then the window changed.
+        quint32 told = 0, changed = 0;
+        std::memcpy(&told, bytes + 4, 4);
+        std::memcpy(&changed, bytes + 8, 4);
+        return told == followedRoot && changed != followedRoot;
+    }
+    default:
+        return false;
+    }
 }
 
 // The window of the program whose window system window is `id`, or null.
 QWidget *programWindow(quint32 id)
 {
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->windowHandle() && top->internalWinId() == WId(id))
+        if (top->windowHandle() && top->windowHandle()->winId() == WId(id))
             return top;
     return nullptr;
 }
@@ -147,10 +197,11 @@ public:
             });
     }
 
-    /** A task bar asking the window manager to activate a window of the program, which may have
-     *  the keyboard already (and gets no focus event then): the window comes in front, and a box
-     *  hidden with it comes back, once the window manager has answered. */
-    bool isTaskBarRequest(const void *message)
+    /** True for a request to the window manager, which the program hears since it follows the
+     *  root window's children. A task bar asking it to activate a window of the program, which may
+     *  have the keyboard already (and gets no focus event then): the window comes in front, and a
+     *  box hidden with it comes back, once the window manager has answered. */
+    bool isWindowManagerRequest(const void *message)
     {
         if (!activeWindowAtom)
             return false;
@@ -162,7 +213,7 @@ public:
         std::memcpy(&type, bytes + 8, 4);
         std::memcpy(&source, bytes + 12, 4);
         if (type != activeWindowAtom || source != kSourcePager || !programWindow(window))
-            return type == activeWindowAtom;
+            return type == activeWindowAtom || windowManagerRequests.contains(type);
         lastTaskBarRequest.window = window;
         lastTaskBarRequest.since.start();
         QTimer::singleShot(kPressArrivalMs, this, [] {
@@ -180,7 +231,13 @@ public:
     {
         if (eventType != "xcb_generic_event_t")
             return false;
-        if (isRawPress(message)) {
+        const Raw raw = rawPress(message);
+        if (raw == Raw::KeyPress) {
+            // Only when, not which: the user did something.
+            lastKeyPress.start();
+            return true;
+        }
+        if (raw == Raw::ButtonPress) {
             // The pointer does not move while its button goes down: where it is now is where
             // the press was.
             lastPress.at = QCursor::pos();
@@ -195,8 +252,11 @@ public:
             });
             return true;
         }
-        if (isTaskBarRequest(message))
-            return false;
+        // A request to the window manager is not the toolkit's business.
+        if (isWindowManagerRequest(message))
+            return true;
+        if (isRootChildNotice(message))
+            return true;
         const auto *event = static_cast<const X11FocusEvent *>(message);
         if ((event->responseType & 0x7f) != kX11FocusIn || event->mode != kX11NotifyNormal
             || event->detail == kX11NotifyInferior || event->detail >= kX11NotifyPointer)
@@ -222,8 +282,11 @@ void InstallXFocusFilter()
         filter = new XFocusFilter(QCoreApplication::instance());
         QCoreApplication::instance()->installNativeEventFilter(filter);
         watchHiding();
-        if (windowsStack() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (windowsStack() && QGuiApplication::platformName() == QLatin1String("xcb")) {
             followPresses();
+            // A screen the toolkit takes up sets the root's events anew.
+            QObject::connect(qGuiApp, &QGuiApplication::screenAdded, filter, [] { followPresses(); });
+        }
     }
 }
 
@@ -273,10 +336,16 @@ std::optional<QPoint> pressGivingTheKeyboard(int withinMs)
     return press;
 }
 
+bool userActedWithin(qint64 ms)
+{
+    return (lastPress.since.isValid() && lastPress.since.elapsed() < ms)
+        || (lastKeyPress.isValid() && lastKeyPress.elapsed() < ms);
+}
+
 bool askedByTaskBar(const QWidget *window, int withinMs)
 {
     if (!window || !lastTaskBarRequest.since.isValid() || lastTaskBarRequest.since.elapsed() > withinMs
-        || !window->windowHandle() || window->internalWinId() != WId(lastTaskBarRequest.window))
+        || !window->windowHandle() || window->windowHandle()->winId() != WId(lastTaskBarRequest.window))
         return false;
     // A click after the request is the user's latest word.
     return !lastPress.since.isValid() || lastPress.since.elapsed() > lastTaskBarRequest.since.elapsed();

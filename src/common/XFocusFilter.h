@@ -23,7 +23,8 @@ void InstallXFocusFilter();
 /** How long the press of a click may take to reach the program after the keyboard given for it. */
 constexpr int kPressArrivalMs = 120;
 
-/** True when the display tells the program of every press of the pointer's buttons, wherever it
+/** True when the display tells the program of every press of the pointer's buttons (and when a
+ *  key was pressed, not which), wherever it
  *  lies (on a window's frame, on another program's window). */
 bool pressesFollowed();
 
@@ -35,6 +36,10 @@ std::optional<QPoint> recentPress(int withinMs);
  *  within the last `withinMs` milliseconds and after the keyboard came to the window that had it
  *  before; nothing otherwise. */
 std::optional<QPoint> pressGivingTheKeyboard(int withinMs);
+
+/** True when a key or the pointer's button was pressed on the display within the last `ms`
+ *  milliseconds (followed displays only). */
+bool userActedWithin(qint64 ms);
 
 /** True when a task bar asked the window manager to activate `window` within the last `withinMs`
  *  milliseconds, and the pointer was not pressed since. */

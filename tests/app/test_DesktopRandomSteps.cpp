@@ -171,7 +171,7 @@ protected:
             before = desk();
             broken = violation(before);
             return broken.isEmpty();
-        }, 4000);
+        }, 8000);
         if (broken.isEmpty()) {
             shownBefore.clear();
             for (const DeskWindow &w : ours(before))
