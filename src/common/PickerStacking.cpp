@@ -3,7 +3,9 @@
 #include "WindowRelations.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -29,6 +31,24 @@ void raiseWhatItOpened(const QWidget *window)
         top->raise();
 }
 
+namespace {
+
+// The window each window kept above its owner was given, by widget: the window system window of
+// an owner is made anew when it takes or gives up On Top, and the owner stays the same widget.
+QHash<const QWidget *, QPointer<QWidget>> &owners()
+{
+    static QHash<const QWidget *, QPointer<QWidget>> map;
+    return map;
+}
+
+} // namespace
+
+QWidget *keptAboveOwner(const QWidget *window)
+{
+    const auto found = owners().constFind(window);
+    return found == owners().constEnd() ? nullptr : found->data();
+}
+
 } // namespace stacking
 
 void KeepAboveOwner(QWidget *window, const QWidget *owner)
@@ -39,6 +59,9 @@ void KeepAboveOwner(QWidget *window, const QWidget *owner)
     QWindow *ownerWindow = top ? top->windowHandle() : nullptr;
     if (!ownerWindow || top == window)
         return;
+    if (!stacking::owners().contains(window))
+        QObject::connect(window, &QObject::destroyed, [window] { stacking::owners().remove(window); });
+    stacking::owners().insert(window, const_cast<QWidget *>(top));
     window->winId();
     QWindow *handle = window->windowHandle();
     if (!handle || handle->transientParent() == ownerWindow)

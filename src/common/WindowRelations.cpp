@@ -1,6 +1,7 @@
 #include "WindowRelations.h"
 
 #include "OnTopLending.h"
+#include "PickerStacking.h"
 #include "QtServices.h"
 #include "XFocusFilter.h"
 
@@ -40,6 +41,8 @@ QWidget *openerOf(const QWidget *w)
 {
     if (QWidget *parent = w->parentWidget())
         return parent->window();
+    if (QWidget *owner = keptAboveOwner(w))
+        return owner;
     const QWindow *handle = w->windowHandle();
     const QWindow *owner = handle ? handle->transientParent() : nullptr;
     if (owner)
@@ -59,7 +62,7 @@ int openedFromSteps(const QWidget *w, const QWidget *from)
     const QWindow *fromHandle = from->windowHandle();
     for (int depth = 0; w && depth < 16; ++depth) {
         const QWidget *parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        if (parent == from)
+        if (parent == from || (!parent && keptAboveOwner(w) == from))
             return depth + 1;
         const QWindow *handle = w->windowHandle();
         const QWindow *owner = handle ? handle->transientParent() : nullptr;

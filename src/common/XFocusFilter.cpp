@@ -300,8 +300,9 @@ void renewOwnerOnDisplay(QWidget *window, QWidget *owner)
 #ifdef MORVANE_RAW_PRESSES
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr) {
-        const auto ownerId = xcb_window_t(owner->winId());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+        // The widget's own id may still name the window system window made before.
+        const auto ownerId = xcb_window_t(ownerHandle->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(handle->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
                             XCB_ATOM_WINDOW, 32, 1, &ownerId);
         xcb_flush(connection);
         return;
