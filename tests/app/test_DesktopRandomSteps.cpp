@@ -9,7 +9,8 @@
 //   into it where it shows, a window kept on top;
 // - a box is never hidden while the user activates a window of the program: it is on the screen,
 //   in front of that window, with the keyboard;
-// - every window shown after the screen changed its size is wholly on the screen.
+// - every window shown after the screen changed its size is wholly on the screen, and so is every
+//   window on the screen as it changes.
 // The steps are drawn from a seed: a failure prints the seed and the steps taken, and
 // MORVANE_RANDOM_STEPS_SEED (with MORVANE_RANDOM_STEPS_COUNT) replays them.
 #include "DeskState.h"
@@ -68,6 +69,8 @@ protected:
     // Alt+Tab), while no other step came after.
     quint64 userActivated = 0;
     bool screenChanged = false;
+    // The last step changed the screen's size: the windows on it are fitted to it.
+    bool resizedNow = false;
     // The windows of the program on the screen at the last look.
     QSet<quint64> shownBefore;
 
@@ -148,8 +151,9 @@ protected:
         }
         if (screenChanged)
             for (const DeskWindow &w : ours(s))
-                if (w.viewable && !shownBefore.contains(w.id) && !screen.contains(w.frame))
-                    return QStringLiteral("%1 is shown after the screen changed its size, not wholly on it").arg(name(w));
+                if (w.viewable && (resizedNow || !shownBefore.contains(w.id)) && !screen.contains(w.frame))
+                    return QStringLiteral("%1 is %2 the screen changed its size, not wholly on it")
+                        .arg(name(w), resizedNow ? QStringLiteral("on the screen as") : QStringLiteral("shown after"));
         return {};
     }
 
@@ -305,6 +309,7 @@ protected:
         const quint64 focusBefore = s.focus;
         userActivated = 0;
         clickedInto = 0;
+        resizedNow = false;
         const int kind = pick(10);
         if (kind == 0 && !boxUp) {
             const Opening what = kOpenings[pick(int(std::size(kOpenings)))];
@@ -391,7 +396,7 @@ protected:
             const QSize size = sizes[pick(int(std::size(sizes)))];
             steps << QStringLiteral("the screen to %1x%2").arg(size.width()).arg(size.height());
             if (session.resizeScreen(size))
-                screenChanged = true;
+                screenChanged = resizedNow = true;
         } else {
             return step();
         }
@@ -403,7 +408,7 @@ protected:
         random.seed(seed);
         steps.clear();
         clickedInto = userActivated = 0;
-        screenChanged = false;
+        screenChanged = resizedNow = false;
         shownBefore.clear();
         if (!session.resizeScreen(QSize(1600, 1000)))
             GTEST_SKIP() << "the screen does not take a new size";
