@@ -4,6 +4,7 @@
 #include "PickerStacking.h"
 #include "WindowRelations.h"
 
+#include "FramedPlacement.h"
 #include "FrontKeeper.h"
 #include "XFocusFilter.h"
 
@@ -100,7 +101,10 @@ void bringBackHiddenBox(BoxCall call)
         if (w->isMinimized())
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();
+        // The screen may have become smaller while it was minimised.
+        FitOnScreen(w);
     }
+    FitOnScreen(box);
     BringToFront(box);
 }
 

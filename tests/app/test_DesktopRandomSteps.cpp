@@ -308,9 +308,12 @@ protected:
         }
         const quint64 focusBefore = s.focus;
         userActivated = 0;
-        clickedInto = 0;
         resizedNow = false;
         const int kind = pick(10);
+        // A click's leave to keep a window On Top over the window clicked lasts while the keyboard
+        // stays there and the user does nothing to the program's windows (the screen may change).
+        if (kind != 9)
+            clickedInto = 0;
         if (kind == 0 && !boxUp) {
             const Opening what = kOpenings[pick(int(std::size(kOpenings)))];
             steps << QStringLiteral("open #%1").arg(int(what));
