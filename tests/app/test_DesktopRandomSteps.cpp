@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <random>
+#include <string>
 
 using namespace startuptest;
 
@@ -431,8 +432,15 @@ protected:
             step();
             broken = settleAndCheck();
         }
-        EXPECT_EQ(vexlo.state(), QProcess::Running) << "seed " << seed << ": the program ended\n"
-                                                    << vexlo.readAllStandardError().toStdString();
+        // A step may close the main window (Alt+F4 reaching it as the keyboard moves): the program
+        // ends as it should then, and the seed's steps end with it. A crash or a failure is not.
+        const bool endedWell = vexlo.state() == QProcess::NotRunning && vexlo.exitStatus() == QProcess::NormalExit
+            && vexlo.exitCode() == 0;
+        EXPECT_TRUE(vexlo.state() == QProcess::Running || endedWell)
+            << "seed " << seed << ": the program ended ("
+            << (vexlo.exitStatus() == QProcess::CrashExit ? "crashed" : "exit code " + std::to_string(vexlo.exitCode()))
+            << ") after " << steps.size() << " steps:\n  " << steps.join(QStringLiteral("\n  ")).toStdString()
+            << "\nits standard error ends:\n" << vexlo.readAllStandardError().right(4000).toStdString();
         EXPECT_TRUE(broken.isEmpty()) << "seed " << seed << ", after " << steps.size() << " steps:\n  "
                                       << steps.join(QStringLiteral("\n  ")).toStdString() << "\n"
                                       << broken.toStdString() << "\nthe program's standard error ends:\n"
