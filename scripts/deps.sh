@@ -1,11 +1,12 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs, only when missing.
-# MORVANE_PACKAGES_RUN: what building and starting Vexlo needs.
+# MORVANE_PACKAGES_RUN: what building and starting Vexlo needs (the X input extension's client
+# library tells the program of the pointer's presses on window frames).
 # MORVANE_PACKAGES_TEST: what the test suite needs on top (sample files, the exiftool oracle,
 # the sanitizer and fuzzer runtimes, a virtual display with a window manager, xdotool and xprop,
 # the X client library to read what the screen shows, a display whose screen changes its size
 # with xrandr, and the locales package so that the suite can run under another language).
 MORVANE_PACKAGES_RUN=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-dejavu-core adwaita-icon-theme)
+  fonts-dejavu-core adwaita-icon-theme libxcb-xinput-dev)
 MORVANE_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils libimage-exiftool-perl libmp3-tag-perl
   golang-github-rwcarlsen-goexif-dev golang-github-hjfreyer-taglib-go-dev python3-mutagen eyed3 locales

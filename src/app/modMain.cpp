@@ -80,6 +80,7 @@ void modMain::BuildWindows()
     if (m_main)
         return;
     common::KeepOpenedWindowsAboveOnTop();
+    common::KeepShownWindowsOnScreen();
     // The stores the windows keep (their places, the list's columns, the file dialogs' state)
     // tell a failed save as the settings file's is told.
     savefailure::setTeller([this](const QString &text) { mainwin::ShowSaveFailure(m_state, text); });

@@ -4,7 +4,11 @@
 #include "QtServices.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QWindowStateChangeEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -366,6 +370,52 @@ void ShowCentred(QWidget *window)
     }, Pending::Follow);
 }
 
+namespace {
+
+// Where the last window of each kind placed by ShowCentredOver was when it was hidden.
+QHash<QByteArray, QPoint> &placesLeft()
+{
+    static QHash<QByteArray, QPoint> places;
+    return places;
+}
+
+// Notes where a window placed over its owner is as it is hidden (or closed), for the next window
+// of its kind.
+class PlaceKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            placesLeft().insert(watched->metaObject()->className(), static_cast<QWidget *>(watched)->pos());
+        return false;
+    }
+};
+
+void keepPlaceWhenLeft(QWidget *window)
+{
+    const QLatin1String name("morvanePlaceKeeper");
+    if (window->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *keeper = new PlaceKeeper(window);
+    keeper->setObjectName(name);
+    window->installEventFilter(keeper);
+}
+
+// `at` for the frame corner of the window, its frame `frame` in size, moved onto the available
+// area of the screen as far as needed.
+QPoint withinScreen(const QWidget *window, const QPoint &at, const QSize &frame)
+{
+    const QScreen *screen = QGuiApplication::screenAt(at + QPoint(frame.width() / 2, frame.height() / 2));
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? moveInside(at, frame, screen->availableGeometry()) : at;
+}
+
+} // namespace
+
 void ShowCentredOver(QWidget *window, const QWidget *owner)
 {
     if (!window)
@@ -374,14 +424,27 @@ void ShowCentredOver(QWidget *window, const QWidget *owner)
         window->show();
         return;
     }
+    // A window made anew each time it opens (closed by its frame's button, say) comes back where
+    // the one before it was.
+    const QByteArray kind = window->metaObject()->className();
+    if (!window->property(kPlacedOverProperty).toBool() && placesLeft().contains(kind)) {
+        window->setProperty(kPlacedOverProperty, true);
+        window->move(placesLeft().value(kind));
+    }
+    keepPlaceWhenLeft(window);
     if (window->property(kPlacedOverProperty).toBool()) {
         // Shown again: its frame where it was, which the window system may have forgotten with
         // the window (a window of another frame position rule takes its frame's corner for its
-        // own when it is mapped again).
-        const QPoint at = window->pos();
+        // own when it is mapped again), yet wholly on the screen, which may have become smaller
+        // meanwhile.
+        if (!window->testAttribute(Qt::WA_Resized))
+            window->adjustSize();
+        const QPoint at = withinScreen(window, window->pos(), expectedFrame(window, owner));
         window->move(at);
         window->show();
-        placeWhenFramed(window, [at](QWidget *w) { return frameCornerAt(w, at); });
+        placeWhenFramed(window, [at](QWidget *w) {
+            return frameCornerAt(w, withinScreen(w, at, w->frameGeometry().size()));
+        });
         return;
     }
     window->setProperty(kPlacedOverProperty, true);
@@ -395,6 +458,70 @@ void ShowCentredOver(QWidget *window, const QWidget *owner)
     placeWhenFramed(window, [owner = QPointer<const QWidget>(owner)](QWidget *w) {
         return !owner || centreByFrame(w, w->windowHandle()->frameMargins(), owner);
     }, Pending::Follow);
+}
+
+namespace {
+
+// Puts a window of the program that comes back on the screen (restored from its icon) wholly on
+// it, and the windows on the screen when the screen changes its size: the screen may have become
+// smaller since the window was placed, and a window manager leaves such windows where they were,
+// their buttons out of reach.
+class ScreenKeeper : public QObject {
+public:
+    explicit ScreenKeeper(QObject *parent) : QObject(parent)
+    {
+        for (QScreen *screen : QGuiApplication::screens())
+            follow(screen);
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) { follow(screen); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (w->isWindow() && change->oldState().testFlag(Qt::WindowMinimized) && !w->isMinimized())
+            QTimer::singleShot(0, w, [w] { fitShown(w); });
+        return false;
+    }
+
+private:
+    void follow(QScreen *screen)
+    {
+        connect(screen, &QScreen::availableGeometryChanged, this, [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                fitShown(top);
+        });
+    }
+
+    static void fitShown(QWidget *w)
+    {
+        if (!w->isWindow() || !w->isVisible() || w->isMinimized() || !w->windowHandle()
+            || !isFramed(w->windowHandle()) || FramedPlacer::pending(w))
+            return;
+        switch (w->windowType()) {
+        case Qt::Window:
+        case Qt::Dialog:
+        case Qt::Tool:
+            fitByFrame(w, w->windowHandle()->frameMargins());
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+} // namespace
+
+void KeepShownWindowsOnScreen()
+{
+    static QPointer<ScreenKeeper> keeper;
+    if (!keeper && qGuiApp && platformShowsWindows(QGuiApplication::platformName())) {
+        keeper = new ScreenKeeper(qGuiApp);
+        qGuiApp->installEventFilter(keeper);
+    }
 }
 
 void FitOnScreen(QWidget *window)

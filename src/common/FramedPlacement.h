@@ -65,7 +65,9 @@ void ShowCentred(QWidget *window);
  * Shows the top-level `window` over the window of `owner`: at its first show with its frame centred
  * on the owner's frame (CentreInside, within the available area of the owner's screen), at a later
  * show with its frame where it was when the window was hidden. A window on the screen already
- * stays where it is. As ShowCentred, the window is placed before its window manager frames it and
+ * stays where it is; one shown again comes where it was as far as the screen, which may have become
+ * smaller meanwhile, holds it, and so does a window of the same class made anew (one closed by its
+ * frame's button). As ShowCentred, the window is placed before its window manager frames it and
  * again once it is framed.
  */
 void ShowCentredOver(QWidget *window, const QWidget *owner);
@@ -81,5 +83,12 @@ void ShowCentredOver(QWidget *window, const QWidget *owner);
  * fitted again by its own frame, should that differ.
  */
 void FitOnScreen(QWidget *window);
+
+/**
+ * From now on, a window of the program restored from its icon, and every window on the screen
+ * when the screen changes its size, is fitted onto the screen as FitOnScreen does: the screen may
+ * have become smaller since the window was placed. Installed once, with an application object.
+ */
+void KeepShownWindowsOnScreen();
 
 } // namespace common

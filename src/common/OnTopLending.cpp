@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QList>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -25,6 +26,9 @@ const char *const kLentOnTopProperty = "morvaneLentOnTop";
 // Set on a window holding a lent on-top state once it has been the active window: from then on
 // the user leaving it ends the loan.
 const char *const kLentWasActiveProperty = "morvaneLentWasActive";
+// How long after a window's own On Top changed its owned windows are told of its new window system
+// window once more.
+constexpr int kRenewAgainMs = 500;
 // Set while a window takes or gives up its own on-top state: showing it again then lends nothing.
 bool settingOwnOnTop = false;
 
@@ -186,10 +190,24 @@ int SetWindowTopMost(QWidget *window, bool onTop)
     window->setProperty(kLentOnTopProperty, QVariant());
     window->setProperty(kLentWasActiveProperty, QVariant());
     const bool visible = window->isVisible();
+    // The windows kept above it (its dialogs, boxes and pickers), which the window system must be
+    // told of its window made anew: now, and once more when the window manager has it.
+    QList<QPointer<QWidget>> owned;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && keptWithOpener(top) && openerOf(top) == window)
+            owned.append(top);
     const QScopedValueRollback own(settingOwnOnTop, true);
     window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (visible)
         window->show();
+    const auto renew = [owned, window = QPointer<QWidget>(window)] {
+        for (QWidget *top : owned)
+            if (top && window && top->isVisible())
+                renewOwnerOnDisplay(top, window);
+    };
+    renew();
+    if (QCoreApplication::instance())
+        QTimer::singleShot(kRenewAgainMs, QCoreApplication::instance(), renew);
     if (!onTop && QCoreApplication::instance())
         returnLentOnTopWhenAlone();
     return onTop ? 1 : 0;

@@ -20,6 +20,9 @@ namespace stacking {
  *  state), nearest first: they stay in front of it. */
 void raiseWhatItOpened(const QWidget *window);
 
+/** The window KeepAboveOwner keeps `window` above (while it lives), or null. */
+QWidget *keptAboveOwner(const QWidget *window);
+
 } // namespace stacking
 
 } // namespace common

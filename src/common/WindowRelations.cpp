@@ -1,7 +1,9 @@
 #include "WindowRelations.h"
 
 #include "OnTopLending.h"
+#include "PickerStacking.h"
 #include "QtServices.h"
+#include "XFocusFilter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -39,6 +41,8 @@ QWidget *openerOf(const QWidget *w)
 {
     if (QWidget *parent = w->parentWidget())
         return parent->window();
+    if (QWidget *owner = keptAboveOwner(w))
+        return owner;
     const QWindow *handle = w->windowHandle();
     const QWindow *owner = handle ? handle->transientParent() : nullptr;
     if (owner)
@@ -58,7 +62,7 @@ int openedFromSteps(const QWidget *w, const QWidget *from)
     const QWindow *fromHandle = from->windowHandle();
     for (int depth = 0; w && depth < 16; ++depth) {
         const QWidget *parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        if (parent == from)
+        if (parent == from || (!parent && keptAboveOwner(w) == from))
             return depth + 1;
         const QWindow *handle = w->windowHandle();
         const QWindow *owner = handle ? handle->transientParent() : nullptr;
@@ -100,13 +104,28 @@ bool windowsStack()
     return platformShowsWindows(QGuiApplication::platformName());
 }
 
+// How long after a press of the pointer's button the keyboard coming to the window pressed on is
+// taken for the press's: the window manager hands it on at once, the program may be busy a while.
+constexpr int kClickMs = 1500;
+
 // True when the pointer lies on the window where no other window of the program kept on top lies
 // (but the windows it was opened from, which it stays above, and those opened from it): the window
 // was clicked where the user sees it, and the window manager has raised it as far as its state
 // lets it.
 bool pointedAt(const QWidget *window)
 {
-    const QPoint pointer = QCursor::pos();
+    // Where the display tells every press, a window was clicked when the press that gave it the
+    // keyboard came on it: a window activated from a task bar or by Alt+Tab, the pointer resting
+    // on it, was not.
+    QPoint pointer = QCursor::pos();
+    if (askedByTaskBar(window, kClickMs))
+        return false;
+    if (pressesFollowed()) {
+        const std::optional<QPoint> press = pressGivingTheKeyboard(kClickMs);
+        if (!press)
+            return false;
+        pointer = *press;
+    }
     if (!window->frameGeometry().contains(pointer))
         return false;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -114,6 +133,13 @@ bool pointedAt(const QWidget *window)
             && top->frameGeometry().contains(pointer))
             return false;
     return true;
+}
+
+// A box, a dialog or a picker, which the window manager keeps above the window it was opened from;
+// a window of its own opened from another (Attributes, File Lists) is stacked as any other.
+bool keptWithOpener(const QWidget *w)
+{
+    return w->windowType() != Qt::Window;
 }
 
 // True when the keyboard is in `window` or in a window opened from it.

@@ -34,10 +34,13 @@ bool anotherKeptOnTop(const QWidget *window);
 /** False on a display without stacking (one that draws into memory, of unattended runs): there
  *  is nothing to raise. */
 bool windowsStack();
-/** True when the pointer lies on the window where no other window of the program kept on top
- *  lies (but the windows it was opened from and those opened from it): the window was clicked
- *  where the user sees it. */
+/** True when the window was clicked where the user sees it: the pointer lies (where the display
+ *  tells every press: lay at a press a moment ago) on the window where no other window of the
+ *  program kept on top lies (but the windows it was opened from and those opened from it). */
 bool pointedAt(const QWidget *window);
+/** True for a window the window manager keeps above the window it was opened from (a box, a
+ *  dialog, a picker); false for a window of its own opened from another (Attributes). */
+bool keptWithOpener(const QWidget *w);
 /** True when the keyboard (in `active`) is in `window` or in a window opened from it. */
 bool keyboardIn(const QWidget *window, const QWidget *active);
 

@@ -378,8 +378,9 @@ TEST_F(UndoRecipe, RandomNamesEndWhereTheyWereOrArePrinted)
             }
             const auto now = whereNow.find(content);
             ASSERT_NE(now, whereNow.end()) << "gone: " << printable(QByteArray::fromStdString(path));
+            const std::string &at = path;  // (clang 14 cannot capture a structured binding)
             const bool named = std::any_of(c.rows.begin(), c.rows.end(), [&](const Row &r) {
-                return (r.sub + r.original).toStdString() == path;
+                return (r.sub + r.original).toStdString() == at;
             });
             if (now->second == path) {
                 // (Renamed by the run: it was not at its path after the run.)
