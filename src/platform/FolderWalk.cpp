@@ -65,9 +65,9 @@ int FolderWalk::enter(const int fds[], const QByteArray &name)
             continue;
         if (::fstat(fds[t], &level.st[t]) != 0)
             err = errno;
-        else if (const auto held = m_held.find(identity(level.st[t])); held != m_held.end())
+        else if (const auto held = m_held.find(fileidentity::keyOf(level.st[t])); held != m_held.end())
             err = held->second == t ? ELOOP : EINVAL;
-        else if (t > 0 && identity(level.st[t]) == identity(level.st[0]))
+        else if (t > 0 && fileidentity::keyOf(level.st[t]) == fileidentity::keyOf(level.st[0]))
             err = EINVAL;
     }
     // The names come after the look at the folder: reading them may change its access time.
@@ -78,7 +78,7 @@ int FolderWalk::enter(const int fds[], const QByteArray &name)
         return err;
     }
     for (int t = 0; t < m_trees; ++t)
-        m_held.emplace(identity(level.st[t]), t);
+        m_held.emplace(fileidentity::keyOf(level.st[t]), t);
     m_levels.push_back(std::move(level));
     if (m_levels.size() > Kept)
         closeLevel(m_levels[m_levels.size() - 1 - Kept]);
@@ -104,7 +104,7 @@ int FolderWalk::reopenAbove()
         if (fd < 0)
             return errno;
         struct stat st;
-        if (::fstat(fd, &st) != 0 || identity(st) != identity(above.st[t])) {
+        if (::fstat(fd, &st) != 0 || fileidentity::keyOf(st) != fileidentity::keyOf(above.st[t])) {
             ::close(fd);
             return ESTALE;
         }
@@ -117,7 +117,7 @@ void FolderWalk::leave()
 {
     Level &level = m_levels.back();
     for (int t = 0; t < m_trees; ++t)
-        m_held.erase(identity(level.st[t]));
+        m_held.erase(fileidentity::keyOf(level.st[t]));
     closeLevel(level);
     m_levels.pop_back();
 }

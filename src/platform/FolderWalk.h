@@ -6,6 +6,8 @@
  * few descriptors however deep the tree; each level keeps its own name, never a path, so what a
  * level costs does not grow with its depth.
  */
+#include "FileIdentity.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -136,18 +138,6 @@ private:
         QList<QByteArray> names;
         qsizetype next = 0;
     };
-    struct Identity {
-        dev_t dev;
-        ino_t ino;
-        bool operator==(const Identity &) const = default;
-    };
-    struct IdentityHash {
-        size_t operator()(const Identity &id) const
-        {
-            return std::hash<unsigned long long>()((unsigned long long)id.ino * 0x9E3779B97F4A7C15ull ^ id.dev);
-        }
-    };
-    static Identity identity(const struct stat &st) { return {st.st_dev, st.st_ino}; }
 
     int reopenAbove();
     void leave();
@@ -157,7 +147,7 @@ private:
     int m_base[2];
     std::vector<Level> m_levels;
     // The folders of every level, each with its tree.
-    std::unordered_map<Identity, int, IdentityHash> m_held;
+    std::unordered_map<fileidentity::Key, int, fileidentity::KeyHash> m_held;
 };
 
 } // namespace fso::detail

@@ -92,6 +92,21 @@ int closeChecked(int fd, int err)
     return err;
 }
 
+// Writes the `n` bytes of `buf` to `out` whole, however many writes it takes.
+int writeAll(int out, const char *buf, ssize_t n)
+{
+    for (ssize_t done = 0; done < n;) {
+        const ssize_t w = ::write(out, buf + done, size_t(n - done));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += w;
+    }
+    return 0;
+}
+
 // Copies what is left of `in` from where it is read to its end, to `out` at the same place.
 int copyRest(int in, int out, char *buf, size_t size)
 {
@@ -104,15 +119,8 @@ int copyRest(int in, int out, char *buf, size_t size)
         }
         if (n == 0)
             return 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += w;
-        }
+        if (const int err = writeAll(out, buf, n); err != 0)
+            return err;
     }
 }
 
@@ -157,15 +165,8 @@ int copyContents(int in, int out, const struct stat &st)
             }
             if (n == 0)
                 break;  // cut short meanwhile
-            for (ssize_t done = 0; done < n;) {
-                const ssize_t w = ::write(out, buf + done, size_t(n - done));
-                if (w < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    return errno;
-                }
-                done += w;
-            }
+            if (const int err = writeAll(out, buf, n); err != 0)
+                return err;
             at += n;
         }
         if (at < hole) {
@@ -215,17 +216,6 @@ private:
         ino_t copyIno;
         struct stat read;
     };
-    struct Identity {
-        dev_t dev;
-        ino_t ino;
-        bool operator==(const Identity &) const = default;
-    };
-    struct IdentityHash {
-        size_t operator()(const Identity &id) const
-        {
-            return std::hash<unsigned long long>()((unsigned long long)id.ino * 0x9E3779B97F4A7C15ull ^ id.dev);
-        }
-    };
 
     // Copies the file `name` of the walk's folder (looked at as `folder`; the file as `st`, of
     // several names) as cp -a does: the first of its names met is copied, and each other name
@@ -235,7 +225,7 @@ private:
     int copyLinked(const FolderWalk &walk, const QByteArray &name, const struct stat &folder, const struct stat &st,
                    bool &skip)
     {
-        const Identity id{st.st_dev, st.st_ino};
+        const fileidentity::Key id = fileidentity::keyOf(st);
         const auto found = m_linked.find(id);
         if (found != m_linked.end() && sameState(found->second.read, st)) {
             if (::linkat(m_dstBase, found->second.copy.constData(), walk.fd(1), name.constData(), 0) == 0) {
@@ -502,7 +492,7 @@ private:
     int m_dstBase = -1;
     QByteArray m_dstTop, m_srcTop;
     // The files of several names copied so far, by their source's device and inode.
-    std::unordered_map<Identity, Linked, IdentityHash> m_linked;
+    std::unordered_map<fileidentity::Key, Linked, fileidentity::KeyHash> m_linked;
 };
 
 } // namespace

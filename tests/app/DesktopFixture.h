@@ -12,6 +12,7 @@
 #include "Shell.h"
 #include "PreviewTable.h"
 #include "StartupFixture.h"
+#include "frmMain.h"
 #include "frmRenDrop.h"
 #include "frmRenamer.h"
 #include "Grid.h"
@@ -102,6 +103,20 @@ inline RenamerPlaces layOutRenamer(const QSize &size, const QString &programFold
     for (const QLabel *legend : {mirror.lblLegendOK, mirror.lblLegendDuplicate, mirror.lblLegendNotChanged})
         places.legends.append({place(legend), legend->palette().color(QPalette::Window)});
     return places;
+}
+
+/** Where the centre of a control of the main window lies on the screen, the window's client area
+ *  being `client`: the main window laid out here at that size. */
+template <typename Control>
+QPoint mainControlCentre(const QRect &client, Control *mainwin::frmMain::*control, const QString &programFolder)
+{
+    MirrorApp mirrorApp(programFolder);
+    mainwin::frmMain mirror(mirrorApp.app);
+    mirror.show();
+    mirror.resize(client.size());
+    mirror.layout()->activate();
+    const QWidget *w = mirror.*control;
+    return client.topLeft() + w->mapTo(&mirror, w->rect().center());
 }
 
 /** The program on a virtual display with a window manager; a test is skipped when the display

@@ -92,14 +92,7 @@ protected:
     template <typename Control>
     QPoint mainControl(Control *mainwin::frmMain::*control)
     {
-        const QRect client = session.clientRect(session.window(mainTitle));
-        MirrorApp mirrorApp(home());
-        mainwin::frmMain mirror(mirrorApp.app);
-        mirror.show();
-        mirror.resize(client.size());
-        mirror.layout()->activate();
-        const QWidget *w = mirror.*control;
-        return client.topLeft() + w->mapTo(&mirror, w->rect().center());
+        return mainControlCentre(session.clientRect(session.window(mainTitle)), control, home());
     }
 
     /** Keys typed into the window titled `title`, made the active one first. */

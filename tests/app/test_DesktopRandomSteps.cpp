@@ -247,13 +247,7 @@ protected:
     template <typename Control>
     QPoint mainControl(const QRect &client, Control *mainwin::frmMain::*control)
     {
-        MirrorApp mirrorApp(home());
-        mainwin::frmMain mirror(mirrorApp.app);
-        mirror.show();
-        mirror.resize(client.size());
-        mirror.layout()->activate();
-        const QWidget *w = mirror.*control;
-        return client.topLeft() + w->mapTo(&mirror, w->rect().center());
+        return mainControlCentre(client, control, home());
     }
 
     void open(Opening what, const DeskState &s)

@@ -3,9 +3,12 @@
 // carry raw bytes) turned to the system's bytes, a look at an item itself (a link not followed),
 // renames made to answer "cross-device" so that a move takes the copying way on one file
 // system, and the ways a test reaches another file system.
+#include "FolderWalk.h"
 #include "Fso.h"
+#include "FsoCopy.h"
 #include "PathCodec.h"
 #include "TestFiles.h"
+#include "WithoutPermissionOverride.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -119,6 +122,23 @@ public:
 private:
     fso::MoveCalls m_saved;
 };
+
+/** Runs `step` with the copy's steps shown to `watch`, renames made to answer "cross-device" when
+ *  `injected`, as a user without root's permission override; false when that override cannot be
+ *  given up. */
+template <class Step>
+bool duringCopy(void (*watch)(fso::detail::CopyStep, const QByteArray &), bool injected, Step step)
+{
+    const MoveCallsFor restore(injected);
+    WithoutPermissionOverride asUser({CAP_CHOWN});
+    if (!asUser.ok())
+        return false;
+    fso::detail::g_copyStep = watch;
+    step();
+    fso::detail::g_copyStep = nullptr;
+    fso::detail::g_walkGoingUp = nullptr;
+    return true;
+}
 
 /** One way of reaching another file system: the folder targets go to, and whether renames are
  *  made to answer "cross-device". */

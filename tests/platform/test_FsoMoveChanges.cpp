@@ -34,27 +34,13 @@ using fsotest::raw;
 using fsotest::Tree;
 using fsotest::treeOf;
 using fsotest::Way;
+using fsotest::duringCopy;
 using fso::detail::CopyStep;
 
 class FsoMoveChanges : public fsotest::AcrossFileSystems {
 protected:
     FsoMoveChanges() : AcrossFileSystems("/dev/shm/fso-changes-XXXXXX") {}
 };
-
-// Runs `step` with the copy's steps shown to `watch`, as a user without root's permission
-// override; false when that override cannot be given up.
-template <class Step>
-bool duringCopy(void (*watch)(CopyStep, const QByteArray &), bool injected, Step step)
-{
-    const fsotest::MoveCallsFor restore(injected);
-    WithoutPermissionOverride asUser({CAP_CHOWN});
-    if (!asUser.ok())
-        return false;
-    fso::detail::g_copyStep = watch;
-    step();
-    fso::detail::g_copyStep = nullptr;
-    return true;
-}
 
 void append(const QByteArray &path, const QByteArray &bytes)
 {

@@ -27,27 +27,12 @@ using fsotest::makeFile;
 using fsotest::makeFolder;
 using fsotest::raw;
 using fsotest::Way;
+using fsotest::duringCopy;
 
 class FsoPromises : public fsotest::AcrossFileSystems {
 protected:
     FsoPromises() : AcrossFileSystems("/dev/shm/fso-promises-XXXXXX") {}
 };
-
-// Runs `step` with the copy's steps shown to `watch`, as a user without root's permission
-// override; false when that override cannot be given up.
-template <class Step>
-bool duringCopy(void (*watch)(CopyStep, const QByteArray &), bool injected, Step step)
-{
-    const fsotest::MoveCallsFor restore(injected);
-    WithoutPermissionOverride asUser({CAP_CHOWN});
-    if (!asUser.ok())
-        return false;
-    fso::detail::g_copyStep = watch;
-    step();
-    fso::detail::g_copyStep = nullptr;
-    fso::detail::g_walkGoingUp = nullptr;
-    return true;
-}
 
 // What another program does at a step of the copy, once.
 struct {
