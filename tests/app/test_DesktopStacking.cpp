@@ -151,8 +151,9 @@ TEST_F(DesktopStacking, ABoxGivenTheKeyboardForAClickOnTheWindowItBlocksComesInF
             ASSERT_FALSE(frame.isEmpty());
             // Past the main window's icon, where the rename window leaves it free.
             const QPoint titleBar(frame.left() + (window == main ? 60 : 30), frame.top() + 8);
-            if (window == main)
+            if (window == main) {
                 ASSERT_FALSE(session.frameRect(session.window(renamerTitle)).contains(titleBar));
+            }
             session.tool({QStringLiteral("mousemove"), QString::number(titleBar.x()), QString::number(titleBar.y()),
                           QStringLiteral("click"), QStringLiteral("1")});
             clicked = window;

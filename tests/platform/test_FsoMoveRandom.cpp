@@ -94,7 +94,7 @@ public:
     // A new name in `folder` ("" for the source's folder).
     QByteArray newName(const QByteArray &folder)
     {
-        static const char *const Bases[] = {"photo.jpg", "notes", "line\nfeed", "not\xff\xfeutf8", "\xc3\xbc" "ber", "a b", "x"};
+        static const char *const Bases[] = {"photo.jpg", "notes", "line\nfeed", "not\xff\xfeutf8", "\u00fcber", "a b", "x"};
         const QByteArray name = QByteArray(Bases[pick(std::size(Bases))]) + '-' + QByteArray::number(++m_names);
         return folder.isEmpty() ? name : folder + '/' + name;
     }
