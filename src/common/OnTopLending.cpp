@@ -197,9 +197,13 @@ int SetWindowTopMost(QWidget *window, bool onTop)
         if (top != window && top->isVisible() && keptWithOpener(top) && openerOf(top) == window)
             owned.append(top);
     const QScopedValueRollback own(settingOwnOnTop, true);
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        window->show();
+    // A window on the screen is told its new state where it is: made anew, it would lose the
+    // keyboard to the window manager's choice for a moment, and its windows their owner.
+    if (visible) {
+        setOnTopHint(window, onTop);
+    } else {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    }
     const auto renew = [owned, window = QPointer<QWidget>(window)] {
         for (QWidget *top : owned)
             if (top && window && top->isVisible())

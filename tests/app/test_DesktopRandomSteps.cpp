@@ -32,8 +32,9 @@ const QString mainTitle = QStringLiteral("Morvane");
 const QString renamerTitle = QStringLiteral("Morvane - Renamer");
 const QString otherTitle = QStringLiteral("Another Program");
 
-// The seeds run on every build; each takes a bounded number of steps.
-constexpr unsigned kSeeds[] = {11, 29};
+// The seeds run on every build; each takes a bounded number of steps. 201 once found a window
+// whose On Top was ticked losing the keyboard to the main window under it.
+constexpr unsigned kSeeds[] = {11, 29, 201};
 constexpr int kStepsPerSeed = 30;
 // A seed stops taking steps after this long (a loaded machine), its steps checked all the same.
 constexpr int kSeedLimitMs = 100000;
