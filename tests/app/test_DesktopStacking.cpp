@@ -92,7 +92,8 @@ protected:
              << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Return");
         key(keys);
         const QString picker = session.window(QStringLiteral("Select Date Format"));
-        EXPECT_TRUE(waitUntil([&] { return higher(picker, renamer); }, limit)) << stackText();
+        EXPECT_TRUE(waitUntil([&] { return higher(picker, renamer); }, limit))
+            << stackText() << "; the keyboard in " << session.activeTitle().toStdString();
         return picker;
     }
 

@@ -508,7 +508,8 @@ TEST_F(DesktopStartup, AnOpenPickerStaysInFrontOfTheRenameWindowClickedAndLiesAg
              << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Return");
         session.tool(keys);
         const QString picker = session.window(pickerTitle);
-        ASSERT_FALSE(picker.isEmpty());
+        ASSERT_FALSE(picker.isEmpty()) << "the keyboard in " << session.activeTitle().toStdString() << "; "
+                                       << session.stackingTitles().join(u',').toStdString();
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == pickerTitle; }, limit))
             << session.activeTitle().toStdString();
 
