@@ -3,8 +3,10 @@
 #include "ExposeWatch.h"
 #include "OnTopLending.h"
 #include "WindowRelations.h"
+#include "XFocusFilter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QList>
@@ -43,6 +45,7 @@ public:
         m_outdated.removeAll(form);
         m_arrivals.clear();
         m_front = form;
+        m_requested.start();
         m_frontHadKeyboard = form->isActiveWindow();
         for (QWidget *top : QApplication::topLevelWidgets()) {
             QWindow *window = top->windowHandle();
@@ -105,6 +108,13 @@ private:
     // manager gives it the keyboard, which goes back to the window asked to the front.
     void arrived(QWindow *window)
     {
+        // Once the user has pressed a key or a button since the request, a window reaching the
+        // screen is one the user opened (a window hidden again before it arrived, shown later):
+        // it keeps the keyboard, and the windows still on their way are no longer waited for.
+        if (m_requested.isValid() && userActedWithin(m_requested.elapsed())) {
+            m_arrivals.clear();
+            return;
+        }
         if (m_front && m_front->isVisible() && m_front->windowHandle() != window) {
             LendOnTopIfNeeded(m_front);
             m_front->raise();
@@ -113,6 +123,8 @@ private:
     }
 
     QPointer<QWidget> m_front;
+    // Since the request for m_front.
+    QElapsedTimer m_requested;
     // Set once m_front, or a window opened from it, has had the keyboard since the request.
     bool m_frontHadKeyboard = false;
     // The windows asked to the front before m_front whose requests are not answered yet, oldest
