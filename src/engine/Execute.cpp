@@ -101,12 +101,25 @@ QString logStopMessage(const RenameLog &log, const LogStop &stop, const RenameRu
     return text;
 }
 
-QString failureMessage(size_t failed, size_t attempted, const QString &logFile)
+// The rows a run reached are counted whole: the failed ones, of them all, and those that kept
+// their names as the preview left them.
+QString failureMessage(const RenameRunResult &result, const QString &logFile)
 {
-    return QStringLiteral("%1 of %2 items could not be renamed. The rename log \"%3\" shows why.")
-        .arg(failed)
-        .arg(attempted)
-        .arg(pathcodec::printable(logFile));
+    QString text = QStringLiteral("%1 of %2 items could not be renamed.")
+                       .arg(result.failed)
+                       .arg(result.renamed + result.failed + result.unchanged);
+    if (result.unchanged == 1)
+        text += QStringLiteral(" 1 item kept its name, which the preview left unchanged.");
+    else if (result.unchanged > 1)
+        text += QStringLiteral(" %1 items kept their names, which the preview left unchanged.").arg(result.unchanged);
+    return text + QStringLiteral(" The rename log \"%1\" shows why.").arg(pathcodec::printable(logFile));
+}
+
+// The name a log line gives as the row's new one: its Preview, or the name it keeps when it has
+// none (a line's names are never empty, so that the line reads as one).
+const QString &loggedNewName(const PreviewRow &row)
+{
+    return row.Preview.isEmpty() ? row.Original : row.Preview;
 }
 
 } // namespace
@@ -125,6 +138,16 @@ vb::Status CheckRenameRow(const PreviewRow &row)
         && BaseNameLength(row.Original, row.Type) > 0 && fso::CheckItemName(row.Preview))
         return vb::Status::fail(vb::BadFileNameOrNumber, QStringLiteral("empty name"));
     return vb::Status::ok();
+}
+
+QString PreviewFailedText(const QString &reason)
+{
+    return QStringLiteral("The preview failed: ") + reason;
+}
+
+QString NameUnchangedText()
+{
+    return QStringLiteral("Name unchanged");
 }
 
 vb::Status CheckNotDotItem(const QString &name)
@@ -146,11 +169,16 @@ std::vector<RowOutcome> RenameRows(PreviewTable &grid, const RenameLoopHooks &ho
         const PreviewRow &row = grid.row(i);
         RowOutcome &outcome = outcomes[i - 1];
         vb::Status st = hooks.refuse ? hooks.refuse(i) : vb::Status::ok();
+        // A row whose preview failed does not carry the name its actions meant.
+        if (st && row.PreviewFailure != 0)
+            st = vb::Status::fail(vb::InvalidProcedureCall, PreviewFailedText(grid.previewFailure(i)));
         const bool refused = !st;
         if (st)
             st = CheckRenameRow(row);
         if (st && (row.Preview.isEmpty() || row.Preview == row.Original)) {
             outcome = RowOutcome::Unchanged;
+            if (hooks.kept)
+                hooks.kept(i, row);
         } else {
             if (st)
                 st = checkNames(row);
@@ -282,9 +310,23 @@ RenameRunResult cmdExecute_Click(RenameEngine &engine, PreviewTable &grid)
         logStop = {i, row, false, false};
         return false;
     };
+    // A row without a new name (a second run without a new preview, a cell emptied by hand) is
+    // not renamed, and the run says so.
+    hooks.refuse = [&](size_t i) {
+        if (vb::Status st = CheckNotDotItem(grid.row(i).Original); !st)
+            return st;
+        if (grid.row(i).Preview.isEmpty())
+            return vb::Status::fail(vb::BadFileNameOrNumber, QStringLiteral("No new name"));
+        return vb::Status::ok();
+    };
     hooks.done = [&](size_t i, const PreviewRow &row, const vb::Status &st) {
-        if (!log.write(row.Path, row.Original, row.Preview, st ? RenameLog::successText() : st.description))
+        if (!log.write(row.Path, row.Original, loggedNewName(row), st ? RenameLog::successText() : st.description))
             logStop = {i, row, true, bool(st)};
+    };
+    // Every row the run reaches has its line, also one whose name stays.
+    hooks.kept = [&](size_t i, const PreviewRow &row) {
+        if (!log.write(row.Path, row.Original, loggedNewName(row), NameUnchangedText()))
+            logStop = {i, row, true, false};
     };
     hooks.advance = [&] { advance(host); };
     const std::vector<RowOutcome> outcomes = RenameRows(grid, hooks);
@@ -328,8 +370,7 @@ RenameRunResult cmdExecute_Click(RenameEngine &engine, PreviewTable &grid)
             host.MsgBox(text, msg::OKOnly | msg::Critical, QStringLiteral("Renamer"));
         }
         if (result.failed > 0) {
-            host.MsgBox(failureMessage(result.failed, result.renamed + result.failed,
-                                       record.isEmpty() ? log.runFile() : record),
+            host.MsgBox(failureMessage(result, record.isEmpty() ? log.runFile() : record),
                         msg::OKOnly | msg::Exclamation, QStringLiteral("Morvane"));
         } else if (written && !result.stopped && app.ShowRenameConfirmation == 1) {
             host.MsgBox(QStringLiteral("Files Renamed"), msg::OKOnly | msg::Information,

@@ -47,6 +47,9 @@ struct RenameLoopHooks {
     /** After each row that was attempted or refused: the row with the names it had then, and
      *  the result. */
     std::function<void(size_t rowNumber, const PreviewRow &row, const vb::Status &result)> done;
+    /** After each row left alone because its name does not change (its Preview is empty or
+     *  equals its Original, and nothing refused it). */
+    std::function<void(size_t rowNumber, const PreviewRow &row)> kept;
     /** After each row, whatever became of it. */
     std::function<void()> advance;
     /** Moves a row's item once both names passed their checks (Path + Original to Path +
@@ -55,6 +58,13 @@ struct RenameLoopHooks {
      *  may rename without. */
     std::function<vb::Status(const PreviewRow &row)> move;
 };
+
+/** The result of a row that is not renamed because the preview could not give it its new name
+ *  (the reason the preview found): "The preview failed: <reason>". */
+QString PreviewFailedText(const QString &reason);
+
+/** The log's result of a row whose name does not change. */
+QString NameUnchangedText();
 
 /** Refuses "." and "..", which are a folder's own entries, never items to rename ("'.' and '..'
  *  cannot be renamed"). */
@@ -68,7 +78,9 @@ vb::Status CheckRenameRow(const PreviewRow &row);
 /**
  * The one rename loop of the program, for the window's run and the unattended rename-drop run:
  * every row in grid order renamed from Path + Original to Path + Preview, never over an
- * existing item. A row whose Preview equals its Original is left alone, but fails ("File not
+ * existing item. A row the preview could not give its new name (PreviewTable::previewFailure())
+ * fails with that reason (PreviewFailedText) without being attempted, unless `hooks.refuse` gave
+ * it a reason of its own. A row whose Preview equals its Original is left alone, but fails ("File not
  * found") when its item is not there; a row whose Preview is empty is left alone. A row whose
  * item is "." or "..", or whose new base name is empty while its old one was not ("empty
  * name"), fails without being attempted. When a folder row is renamed, the later rows inside
@@ -87,7 +99,8 @@ std::vector<RowOutcome> RenameRows(PreviewTable &grid, const RenameLoopHooks &ho
  * `AutoNormalizeAttributes`); every row renamed in grid order (rows inside a folder renamed
  * earlier in the run follow it to its new name); "templog.log" written and, with `SaveLogFile`,
  * its dated copy; "Ready"; "Files Renamed" (with `ShowRenameConfirmation`) when no row failed,
- * else a message with the number of failures; the main list refreshed (`AutoRefreshMainList`)
+ * else a message with the number of failures among the rows (a row the preview could not give its
+ * new name, or that has none, fails); the main list refreshed (`AutoRefreshMainList`)
  * and the log viewer shown (`ShowLogAfterRename`, or any failure) through the host, on the
  * file that holds the run's record. Renamed and unchanged rows lose their validation colour;
  * failed rows show their Preview cell in the duplicate colour.
@@ -101,6 +114,10 @@ std::vector<RowOutcome> RenameRows(PreviewTable &grid, const RenameLoopHooks &ho
  * were renamed, that the rest were not, and which file holds the record. A run that did not go
  * as asked (a failed row, or such a stop) keeps its own dated log file, and its message and the
  * log viewer name that file, whatever "templog.log" holds by then.
+ *
+ * Every row the run reached has its line: a row whose name does not change has the result
+ * NameUnchangedText(), and a row without a new name (an empty Preview, as after a run) fails with
+ * "No new name"; the NEW field of a row without a Preview holds the name it keeps.
  */
 RenameRunResult cmdExecute_Click(RenameEngine &engine, PreviewTable &grid);
 

@@ -22,6 +22,11 @@ const QString NoExifDataText = QStringLiteral("The picture has no EXIF data");
 const QString NoPictureDateText = QStringLiteral("The picture has no DateTime tag");
 const QString NoDateInPictureDateText = QStringLiteral("The picture's DateTime tag holds no date");
 
+QString NoTagText(const QString &tag)
+{
+    return QStringLiteral("The picture has no %1 tag").arg(tag);
+}
+
 namespace {
 
 // What a date and time word takes from a moment: a number or name, or a Format mask.
@@ -321,6 +326,14 @@ TokenValue wordValue(ActionCall &call, const TokenContext &context, const WordEn
     return context.field;
 }
 
+// The actions whose token's text is added to the name or becomes its whole base name, rather
+// than replacing a part of it.
+bool tagNeeded(TokenAction action)
+{
+    return action == TokenAction::Insert || action == TokenAction::Suffix || action == TokenAction::Prefix
+           || action == TokenAction::Compose || action == TokenAction::ReplaceAll;
+}
+
 // Reads the row's picture when it is not read yet.
 void readPendingPicture(RenameEngine &engine)
 {
@@ -375,6 +388,16 @@ bool exifApplies(const ActionCall &call)
     return true;
 }
 
+bool exifTagListed(const QStringList &exifLines, const QString &tag)
+{
+    const QString prefix = tag + QLatin1String(": ");
+    for (const QString &line : exifLines) {
+        if (line.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
 QString GetExifTokenValue(const QStringList &exifLines, const QString &field,
                           const QString &pictureDate)
 {
@@ -417,6 +440,16 @@ TokenValue ExpandToken(ActionCall &call, const TokenContext &context)
     if ((groups & ExifTokens) && field.contains(QLatin1String("$Exif_"))) {
         if (!exifApplies(call))
             return context.target;
+        // A tag the picture does not hold gives an action that adds text nothing to add, and one
+        // that makes the whole base name nothing to make it of: the row says which tag it lacks,
+        // as for the picture date, rather than keeping its name without a word (or being cut
+        // down to its bare extension). An action that replaces a part of the name takes the
+        // empty text: the characters it replaces go.
+        if (tagNeeded(context.action) && !field.contains(QLatin1String("$Exif_date_"))) {
+            const QString tag = field.mid(6);
+            if (!tag.isEmpty() && !exifTagListed(call.engine.run.ExifLines, tag))
+                throw vb::Error(vb::TypeMismatch, NoTagText(tag));
+        }
         return GetExifTokenValue(call.engine.run.ExifLines, field, call.engine.run.PictureDate);
     }
     if ((groups & RandomMarker) && field.contains(QLatin1String("$Random$_")))

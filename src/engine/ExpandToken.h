@@ -77,7 +77,10 @@ struct TokenContext {
  * know is skipped. A counter token advances the action's counter.
  *
  * Throws vb::Error for a failure of this row: a Modified text that is no date, counter settings
- * that do not convert, an overflow.
+ * that do not convert, an overflow; an EXIF token on a picture without the data it asks for (no
+ * picture data, no DateTime tag for a picture-date word, and for the actions that add text or
+ * make the whole base name, "Insert", "Suffix", "Prefix", "Compose" and "Replace All", no line
+ * of the tag it names).
  */
 TokenValue ExpandToken(ActionCall &call, const TokenContext &context);
 
@@ -86,6 +89,12 @@ TokenValue ExpandToken(ActionCall &call, const TokenContext &context);
 extern const QString NoExifDataText;
 extern const QString NoPictureDateText;
 extern const QString NoDateInPictureDateText;
+/** The failure of an EXIF tag token on a picture that holds no such tag: "The picture has no
+ *  <tag> tag". */
+QString NoTagText(const QString &tag);
+
+/** Whether the picture lines hold the tag `tag` (a line that begins with "<tag>: "). */
+bool exifTagListed(const QStringList &exifLines, const QString &tag);
 
 /** True when the row's EXIF data can be used: Type exactly "JPEG Image" and more than one
  *  picture line. A row of another type is no picture: an EXIF token yields the target text. A

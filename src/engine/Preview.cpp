@@ -236,7 +236,10 @@ bool runPreview(RenameEngine &engine, const RenameSettings &settings, PreviewTab
             stopped = true;
             break;
         }
+        const size_t failedBefore = run.FailedRows.size();
         grid.setPreview(row, previewRow(engine, settings, grid, row, actions));
+        // A row the actions failed on is not renamed until a new preview, or the user, names it.
+        grid.setPreviewFailure(row, run.FailedRows.size() > failedBefore ? run.FailedRows.back().second : QString());
         // The colour of a failed rename belongs to the names that failed, not to these.
         if (grid.row(row).RenameFailed) {
             grid.row(row).RenameFailed = false;

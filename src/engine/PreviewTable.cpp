@@ -3,6 +3,7 @@
 #include "VbError.h"
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 namespace engine {
@@ -115,7 +116,10 @@ void PreviewTable::setCellText(size_t row, int column, const QString &text)
     PreviewRow &r = m_rows[row - 1];
     switch (column) {
     case ColOriginal: r.Original = text; break;
-    case ColPreview: r.Preview = text; break;
+    case ColPreview:
+        r.Preview = text;
+        r.PreviewFailure = 0;
+        break;
     case ColPath: r.Path = text; break;
     case ColSize: {
         const QString number = text.trimmed();
@@ -136,6 +140,35 @@ void PreviewTable::setPreview(size_t row, const QString &text)
     check(row, ColPreview);
     m_rows[row - 1].Preview = text;
     changed(row, ColPreview);
+}
+
+QString PreviewTable::previewFailure(size_t row) const
+{
+    check(row, ColPreview);
+    const uint16_t place = m_rows[row - 1].PreviewFailure;
+    return place == 0 ? QString() : m_failureReasons.value(place - 1);
+}
+
+void PreviewTable::setPreviewFailure(size_t row, const QString &reason)
+{
+    check(row, ColPreview);
+    uint16_t &place = m_rows[row - 1].PreviewFailure;
+    if (reason.isEmpty()) {
+        place = 0;
+        return;
+    }
+    qsizetype known = m_failureReasons.indexOf(reason);
+    if (known < 0) {
+        // The reasons are the actions' failure texts, a handful; past the places a row can name,
+        // the last place holds one text for every further reason.
+        constexpr qsizetype Places = std::numeric_limits<uint16_t>::max();
+        if (m_failureReasons.size() < Places - 1)
+            m_failureReasons.append(reason);
+        else if (m_failureReasons.size() == Places - 1)
+            m_failureReasons.append(QStringLiteral("The actions failed on this item"));
+        known = m_failureReasons.size() - 1;
+    }
+    place = uint16_t(known + 1);
 }
 
 uint32_t PreviewTable::CellBackColor(size_t row, int column) const
@@ -177,6 +210,7 @@ void PreviewTable::addRow(PreviewRow row)
 void PreviewTable::clear()
 {
     m_rows.clear();
+    m_failureReasons.clear();
     if (m_listener)
         m_listener->rowsReset();
 }

@@ -7,6 +7,7 @@
  * and the cell colours. Rows and columns are numbered from 1, as the grid numbers them.
  */
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,10 @@ struct PreviewRow {
     /** The row has no size: its item could not be read when the row was filled (a file gone
      *  since the list was read). The "Size" cell is then empty; Size stays 0. */
     bool NoSize = false;
+    /** Why the last preview could not give this row the name its actions meant (0: it could),
+     *  as a place in its table's reasons (PreviewTable::previewFailure()). Such a row is not
+     *  renamed; a name the user types into its "Preview" cell takes the mark away. */
+    uint16_t PreviewFailure = 0;
 };
 // The grid may hold a hundred thousand rows: the flags live in the row's padding.
 static_assert(sizeof(void *) != 8 || sizeof(PreviewRow) <= 176, "a PreviewRow grew");
@@ -124,8 +129,14 @@ public:
     /** Sets the text of a cell ("Size" is read as a whole number, 0 when it is none; an empty
      *  text leaves the row without a size). */
     void setCellText(size_t row, int column, const QString &text);
-    /** Sets the "Preview" cell: the engine's most frequent write, without the text round trip. */
+    /** Sets the "Preview" cell: the engine's most frequent write, without the text round trip.
+     *  (A text set through setCellText() is the user's: it takes away the row's preview failure.) */
     void setPreview(size_t row, const QString &text);
+    /** Why the preview could not give row `row` its new name; empty when it could. */
+    QString previewFailure(size_t row) const;
+    /** Marks row `row` as one the preview could not give its new name, for `reason`; an empty
+     *  reason takes the mark away. */
+    void setPreviewFailure(size_t row, const QString &reason);
     uint32_t CellBackColor(size_t row, int column) const;
     /** Sets a cell's background. The rows share up to 256 colours (the program uses four); a
      *  colour past those shows as the nearest one known. */
@@ -151,6 +162,9 @@ private:
     void changed(size_t row, int column);
 
     std::vector<PreviewRow> m_rows;
+    /** The preview failures' reasons the rows refer to by place (PreviewRow::PreviewFailure - 1):
+     *  a few distinct texts, whichever order the rows are in. */
+    QStringList m_failureReasons;
     PreviewTableListener *m_listener = nullptr;
     bool m_redraw = true;
 };

@@ -23,7 +23,7 @@ std::vector<FailedRename> RenameAllRows(engine::PreviewTable &grid,
 {
     QHash<size_t, QString> refused;
     for (const auto &[row, why] : previewFailures)
-        refused.insert(row, QStringLiteral("The preview failed: ") + why);
+        refused.insert(row, engine::PreviewFailedText(why));
     // An argument that names no item is the first reason of its row.
     for (const auto &[row, why] : unplaced)
         refused.insert(row, why);

@@ -244,7 +244,8 @@ int RenameAtOnce(AppState &state, engine::RenameEngine &engine, engine::PreviewT
                                  .arg(pathcodec::printable(state.CmdArgs.value(0))));
         return NothingRan;
     }
-    const std::vector<FailedRename> failed = RenameAllRows(grid, engine.run.FailedRows, unplaced);
+    // The rows the preview could not name are marked in the grid: the rename loop refuses them.
+    const std::vector<FailedRename> failed = RenameAllRows(grid, {}, unplaced);
     for (const FailedRename &f : failed)
         printToStandardError(QStringLiteral("Row %1: %2").arg(f.row).arg(FailedRenameText(f)));
     return failed.empty() ? AllRenamed : SomeFailed;

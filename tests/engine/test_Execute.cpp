@@ -57,27 +57,32 @@ TEST_F(RenameRun, LogBytesOfASmallRun)
     addRow("c.txt", accented);
     addRow("d", "e", FileFolder);
     file("same.txt");
-    addRow("same.txt", "same.txt");        // unchanged: not attempted, no line
-    addRow("gone.txt", "");                // no new name: not attempted, no line
+    addRow("same.txt", "same.txt");        // unchanged: not attempted, a line all the same
+    addRow("gone.txt", "");                // no new name: not attempted, a failure
     const RenameRunResult result = cmdExecute_Click(engine, grid);
 
+    // One line for every row, in row order; a row without a new name names the one it keeps.
     const QByteArray p = QFile::encodeName(dir());
     EXPECT_EQ(logBytes(), p + " : a.txt : b.txt : File already exists\r\n"
                           + p + " : c.txt : \xc3\xa9t\xc3\xa9 1.txt : Rename Successful\r\n"
-                          + p + " : d : e : Rename Successful\r\n");
+                          + p + " : d : e : Rename Successful\r\n"
+                          + p + " : same.txt : same.txt : Name unchanged\r\n"
+                          + p + " : gone.txt : gone.txt : No new name\r\n");
     EXPECT_EQ(testfiles::readFile(dir() + "b.txt"), QByteArray("B"));
     EXPECT_EQ(testfiles::readFile(dir() + "a.txt"), QByteArray("A"));
     EXPECT_EQ(testfiles::readFile(dir() + accented), QByteArray("C"));
     EXPECT_TRUE(exists("e"));
     EXPECT_EQ(result.renamed, 2u);
-    EXPECT_EQ(result.failed, 1u);
-    EXPECT_EQ(result.unchanged, 2u);
+    EXPECT_EQ(result.failed, 2u);
+    EXPECT_EQ(result.unchanged, 1u);
     // Only the rows that carry their new names take them into "Original".
     EXPECT_EQ(originals(), (QStringList{"a.txt", accented, "e", "same.txt", "gone.txt"}));
     EXPECT_EQ(previews(), (QStringList{"b.txt", "", "", "", ""}));
-    // One failure: no "Files Renamed", but the number of failures, even without confirmations,
-    // naming the run's own file, kept with the same lines.
-    EXPECT_EQ(prompts(), QStringList{"1 of 3 items could not be renamed. The rename log \""
+    // Failures: no "Files Renamed", but the number of failures of all the rows, and of the rows
+    // that kept their names, even without confirmations, naming the run's own file, kept with the
+    // same lines.
+    EXPECT_EQ(prompts(), QStringList{"2 of 5 items could not be renamed. 1 item kept its name, which the preview "
+                                     "left unchanged. The rename log \""
                                      + RenameLog::datedFileName(clock.now()) + "\" shows why."});
     EXPECT_EQ(testfiles::readFile(RenameLog::datedFileName(clock.now())), logBytes());
     EXPECT_EQ(host.captions.constLast(), QStringLiteral("Ready"));
@@ -322,9 +327,14 @@ TEST_F(RenameRun, SecondRunWithoutPreviewRenamesNothing)
     addRow("a.txt", "b.txt");
     cmdExecute_Click(engine, grid);
     EXPECT_TRUE(engine.Previewed);
+    host.messages.clear();
     const RenameRunResult again = cmdExecute_Click(engine, grid);
-    EXPECT_EQ(again.renamed + again.failed, 0u);
-    EXPECT_TRUE(logBytes().isEmpty());
+    // The row has no new name now: it fails as such, and the run is not told as a success.
+    EXPECT_EQ(again.renamed, 0u);
+    EXPECT_EQ(again.failed, 1u);
+    EXPECT_EQ(logLines(), QStringList{RenameLog::line(dir(), "b.txt", "b.txt", "No new name")});
+    EXPECT_EQ(prompts(), QStringList{"1 of 1 items could not be renamed. The rename log \""
+                                     + RenameLog::datedFileName(clock.now()) + "\" shows why."});
     EXPECT_TRUE(exists("b.txt"));
     EXPECT_EQ(grid.row(1).Original, QStringLiteral("b.txt"));
 }
@@ -580,7 +590,9 @@ TEST_F(RenameRun, RowsThatAreNoItemsFailForThemselves)
         const RenameRunResult result = cmdExecute_Click(engine, grid);
         EXPECT_EQ(result.failed, 1u);
         EXPECT_EQ(result.renamed, 1u);
-        EXPECT_EQ(logLines(), (QStringList{RenameLog::line(dir(), c.original, c.preview, c.result),
+        // (A row without a new name names the one it keeps.)
+        const QString logged = c.preview.isEmpty() ? c.original : c.preview;
+        EXPECT_EQ(logLines(), (QStringList{RenameLog::line(dir(), c.original, logged, c.result),
                                            RenameLog::line(dir(), "b.txt", "c.txt", RenameLog::successText())}));
         EXPECT_EQ(grid.row(1).Original, c.original);
         EXPECT_EQ(grid.row(1).Preview, c.preview);

@@ -191,9 +191,11 @@ TEST_F(Tokens, OnlyTheExactWordIsAToken)
         {"$Rand$_##", "$Rand$_##"},     // a mask form Replace First does not know
         {"$Random$_##", "$Random$_##"},
     };
+    // (Through "Replace First", which takes a missing tag as empty text: "Replace All" and the
+    // actions that add text fail the row for it.)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
-        EXPECT_EQ(value(QString::fromLatin1(c.field)), QString::fromLatin1(c.expected));
+        EXPECT_EQ(value(QString::fromLatin1(c.field), TokenAction::ReplaceFirst), QString::fromLatin1(c.expected));
     }
 }
 
@@ -305,9 +307,11 @@ TEST_F(Tokens, ExifTagsAndPictureDates)
         {"$Exif_date_$yyyy_mm_dd$", "2024_05_06"},
         {"$Exif_date_$bogus$", "$Exif_date_$bogus$"},
     };
+    // (Through "Replace First", which takes a missing tag as empty text: "Replace All" and the
+    // actions that add text fail the row for it.)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
-        EXPECT_EQ(value(QString::fromLatin1(c.field)), QString::fromLatin1(c.expected));
+        EXPECT_EQ(value(QString::fromLatin1(c.field), TokenAction::ReplaceFirst), QString::fromLatin1(c.expected));
     }
 }
 

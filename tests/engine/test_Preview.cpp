@@ -430,3 +430,58 @@ TEST(PreviewRun, FailedRowsAreToldByReasonWithTheirFirstNames)
     ASSERT_EQ(g.host.messages.size(), 1u);
     EXPECT_EQ(g.host.messages[0].prompt, QStringLiteral("The picture has no EXIF data"));
 }
+
+// A tag a picture does not hold gives an action that adds text (or makes the whole base name)
+// nothing to add: the row keeps its name and is marked with the tag it lacks (never cut down to
+// its bare extension by "Compose" or "Replace All"), so the rename leaves it. An action that
+// replaces a part of the name takes the empty text. A picture that has the tag,
+// and a file that is no picture, are not marked. The mark travels with its row when the rows are
+// put in another order, a new preview takes it away when the row gets its name, and so does a
+// name the user types into the row's "Preview" cell.
+TEST(PreviewRun, APictureWithoutTheTagAnAddingActionAsksForIsMarkedWithIt)
+{
+    struct Case {
+        const char *action;
+        void (*set)(RenameSettings &, const QString &);
+        QStringList lacking;  // the previews of model.jpg, make.jpg and notes.txt
+        bool marked;
+    } cases[] = {
+        {"Prefix", [](RenameSettings &s, const QString &t) { s.PrefixSource = t; }, {"EOSmodel.jpg", "make.jpg", "notes.txt"}, true},
+        {"Suffix", [](RenameSettings &s, const QString &t) { s.SuffixSource = t; }, {"modelEOS.jpg", "make.jpg", "notes.txt"}, true},
+        {"Insert", [](RenameSettings &s, const QString &t) { s.InsertSource = t; }, {"EOSmodel.jpg", "make.jpg", "notes.txt"}, true},
+        {"Compose", [](RenameSettings &s, const QString &t) { s.ComposeElements = {t}; }, {"EOS.jpg", "make.jpg", ".txt"}, true},
+        {"Replace All", [](RenameSettings &s, const QString &t) { s.AllSource = t; }, {"EOS.jpg", "make.jpg", "notes.txt"}, true},
+        {"Replace Last", [](RenameSettings &s, const QString &t) { s.LastSource = t; }, {"moEOS.jpg", "m.jpg", "notes.txt"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        EngineFixture f;
+        f.addRow(QStringLiteral("model.jpg"), QStringLiteral("JPEG Image"));
+        f.addRow(QStringLiteral("make.jpg"), QStringLiteral("JPEG Image"));
+        f.addRow(QStringLiteral("notes.txt"));
+        f.metadata.pictures.insert(QStringLiteral("/data/model.jpg"), {QStringLiteral("Make: Cam"), QStringLiteral("Model: EOS")});
+        f.metadata.pictures.insert(QStringLiteral("/data/make.jpg"), {QStringLiteral("Make: Cam"), QStringLiteral("Lens: 50mm")});
+        c.set(f.settings, QStringLiteral("$Exif_Model"));
+        EXPECT_EQ(f.preview({QString::fromLatin1(c.action)}), c.lacking);
+        EXPECT_EQ(f.grid.previewFailure(1), QString());
+        EXPECT_EQ(f.grid.previewFailure(2), c.marked ? QStringLiteral("The picture has no Model tag") : QString());
+        EXPECT_EQ(f.grid.previewFailure(3), QString());
+        if (!c.marked)
+            continue;
+        EXPECT_EQ(FailedPreviewRowsText(f.engine, f.grid),
+                  QStringLiteral("These items keep their names:\nThe picture has no Model tag: make.jpg"));
+
+        std::vector<PreviewRow> reversed(f.grid.rows().rbegin(), f.grid.rows().rend());
+        f.grid.setRows(std::move(reversed));
+        EXPECT_EQ(f.grid.previewFailure(1), QString());
+        EXPECT_EQ(f.grid.previewFailure(2), QStringLiteral("The picture has no Model tag"));
+        f.grid.setCellText(2, ColPreview, QStringLiteral("typed.jpg"));
+        EXPECT_EQ(f.grid.previewFailure(2), QString());
+
+        f.metadata.pictures.insert(QStringLiteral("/data/make.jpg"), {QStringLiteral("Make: Cam"), QStringLiteral("Model: D5")});
+        f.grid.setCellText(2, ColPreview, QStringLiteral("make.jpg"));
+        f.grid.setPreviewFailure(2, QStringLiteral("The picture has no Model tag"));
+        f.preview({QString::fromLatin1(c.action)});
+        EXPECT_EQ(f.grid.previewFailure(2), QString());
+    }
+}
