@@ -10,6 +10,7 @@
 #include "ListViewEditableWidget.h"
 #include "MessageService.h"
 #include "RandomSource.h"
+#include "RenameLog.h"
 #include "RenamerInput.h"
 #include "RenamerWiring.h"
 #include "Shell.h"
@@ -319,3 +320,118 @@ TEST_F(RenameRoad, PicturesWithoutThePictureDataKeepTheirNamesAndThePreviewSaysW
     EXPECT_EQ(failed[0], std::make_pair(size_t(2), QStringLiteral("The picture has no EXIF data")));
     EXPECT_EQ(failed[1], std::make_pair(size_t(3), QStringLiteral("The picture has no DateTime tag")));
 }
+
+namespace {
+
+// "Show Confirmation Message after Renaming." off and on.
+class RenameRoadConfirmation : public RenameRoad, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+// A camera card's pictures, composed from their picture date and camera model: the preview names
+// each picture that keeps its name with its reason (no picture data, no DateTime tag, no Model
+// tag, which would have left it only its extension). "Rename Now!" then renames the one picture
+// that has both, writes one line for every row (a row the preview could not name with the
+// preview's reason, a row whose name stays as such), keeps its own dated log, opens the log
+// viewer on it, and tells how many of all the rows could not be renamed, whether the
+// confirmation is on or off: it never says "Files Renamed".
+TEST_P(RenameRoadConfirmation, RowsThePreviewCouldNotNameAreLoggedWithTheirReasonsAndTheRunIsNotToldAsDone)
+{
+    using bytes::ExifBuilder;
+    using bytes::Ifd;
+    const QByteArray plain("\xFF\xD8\xFF\xDB\x00\x04\x00\x00\xFF\xD9", 10);
+    const QByteArray taken =
+        ExifBuilder(true).ascii(Ifd::Zero, 272, "X1").ascii(Ifd::Exif, 36867, "2024:05:06 07:08:09").jpeg();
+    const QByteArray dated =
+        ExifBuilder(true).ascii(Ifd::Zero, 272, "X1").ascii(Ifd::Zero, 306, "2023:01:02 03:04:05").jpeg();
+    const QByteArray modelless =
+        ExifBuilder(true).ascii(Ifd::Zero, 271, "Cam").ascii(Ifd::Zero, 306, "2023:01:02 03:04:05").jpeg();
+    ASSERT_NO_FATAL_FAILURE(start({{"dated.jpg", dated},
+                                   {"modelless.jpg", modelless},
+                                   {"notes", "n"},
+                                   {"notes.txt", "t"},
+                                   {"plain.jpg", plain},
+                                   {"taken.jpg", taken}}));
+    mainwin::frmMain &main = *this->main;
+    renamewin::frmRenamer &renamer = *this->renamer;
+    state.AutoValidateNames = 0;
+    state.ShowLogAfterRename = 0;
+    state.SaveLogFile = 0;
+    state.ShowRenameConfirmation = int16_t(GetParam());
+    main.ftv->ClickFolder(data.path());
+    main.Check1->setChecked(true);
+    renamer.hide();
+    main.cmdRename->click();
+    ASSERT_EQ(renamer.GridPre->Rows(), 6u);
+
+    int compose = -1;
+    for (int row = 0; row < renamer.List3->count(); ++row)
+        if (renamer.List3->item(row)->text() == QLatin1String("Compose"))
+            compose = row;
+    ASSERT_GE(compose, 0);
+    renamewintest::clickRow(renamer.List3, compose);
+    renamewintest::clickCheck(renamer.List3, compose);
+    for (const char *element : {"$Exif_date_$yyyymmdd$", "$Exif_Model"}) {
+        renamer.cmbCompose->setFocus();
+        renamer.cmbCompose->lineEdit()->selectAll();
+        QTest::keyClicks(renamer.cmbCompose, QString::fromLatin1(element));
+        renamewintest::clickCentre(renamer.Command15);
+    }
+    ASSERT_EQ(renamer.lstCompose->count(), 2);
+
+    messages.shown.clear();
+    renamewintest::clickCentre(renamer.cmdPreview);
+    QHash<QString, QString> previews;
+    for (size_t row = 1; row <= 6; ++row)
+        previews.insert(renamer.GridPre->CellText(row, 1), renamer.GridPre->CellText(row, 2));
+    EXPECT_EQ(previews.value("dated.jpg"), QStringLiteral("20230102X1.jpg"));
+    for (const char *kept : {"modelless.jpg", "notes", "plain.jpg", "taken.jpg"})
+        EXPECT_EQ(previews.value(QString::fromLatin1(kept)), QString::fromLatin1(kept));
+    EXPECT_EQ(previews.value("notes.txt"), QStringLiteral(".txt"));
+    EXPECT_EQ(messages.prompts(), QStringList{"These items keep their names:\n"
+                                              "The picture has no Model tag: modelless.jpg\n"
+                                              "The picture has no EXIF data: plain.jpg\n"
+                                              "The picture has no DateTime tag: taken.jpg"});
+
+    messages.shown.clear();
+    renamewintest::clickCentre(renamer.cmdExecute);
+    const QString own = engine::RenameLog::datedFileName(clock.now());
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"4 of 6 items could not be renamed. 1 item kept its name, which the preview left "
+                          "unchanged. The rename log \"" + own + "\" shows why."});
+    EXPECT_EQ(fileNames(data.path()),
+              QStringList({"20230102X1.jpg", "modelless.jpg", "notes", "notes.txt", "plain.jpg", "taken.jpg"}));
+
+    // One line for every row, each with its reason; the run's own file stays.
+    const QString dir = data.path() + u'/';
+    QStringList expected;
+    for (const auto &[old, now, result] :
+         {std::tuple{"dated.jpg", "20230102X1.jpg", "Rename Successful"},
+          std::tuple{"modelless.jpg", "modelless.jpg", "The preview failed: The picture has no Model tag"},
+          std::tuple{"notes", "notes", "Name unchanged"},
+          std::tuple{"notes.txt", ".txt", "empty name"},
+          std::tuple{"plain.jpg", "plain.jpg", "The preview failed: The picture has no EXIF data"},
+          std::tuple{"taken.jpg", "taken.jpg", "The preview failed: The picture has no DateTime tag"}})
+        expected << engine::RenameLog::line(dir, QString::fromLatin1(old), QString::fromLatin1(now),
+                                            QString::fromLatin1(result));
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(ownFile.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), QString());
+    lines.sort();
+    EXPECT_EQ(lines, expected);
+
+    // The log viewer opens on that file, though the preference is off, and shows every row.
+    renamewin::frmLog *log = renamer.logViewer();
+    ASSERT_TRUE(log->isVisible());
+    EXPECT_EQ(log->logFile(), own);
+    ASSERT_EQ(log->GridLog->Rows(), 6u);
+    QStringList shown;
+    for (size_t row = 1; row <= 6; ++row)
+        shown << engine::RenameLog::line(log->GridLog->CellText(row, 1), log->GridLog->CellText(row, 2),
+                                         log->GridLog->CellText(row, 3), log->GridLog->CellText(row, 4));
+    shown.sort();
+    EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfirmationOffAndOn, RenameRoadConfirmation, ::testing::Values(0, 1));
