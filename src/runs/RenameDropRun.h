@@ -31,9 +31,9 @@ vb::Status MoveItem(const QString &source, const QString &target, const QString 
 
 /** Renames every row in grid order and returns the ones that were not renamed: a move that
  *  failed, an empty new name, an item that is not there (whatever its new name), "." and "..",
- *  a name cut down to its extension, each row the preview marked as failed in `grid` (as the
- *  window's run does) and each of `previewFailures` (row number and reason: rows whose preview
- *  failed are not attempted), and each of `unplaced` (row number and reason: rows whose
+ *  a name cut down to its extension, each row whose preview failed (marked so in `grid`, or
+ *  given in `previewFailures` as row number and reason: such rows are not attempted) and each
+ *  of `unplaced` (row number and reason: rows whose
  *  argument names no item the kernel can reach, failed with that reason as it stands and never
  *  attempted, whatever their preview). The rows' types come from a look-up just made: an item is
  *  renamed by name inside its folder and looked at only when that fails. */
