@@ -26,8 +26,8 @@ struct RenameRunResult {
     bool logStopped = false;  ///< a row's log line could not be written, which ended the run there
     size_t notReached = 0;    ///< rows the run did not come to (after either stop)
     size_t renamed = 0;       ///< rows moved on disk
-    size_t failed = 0;        ///< rows whose move failed or whose name was refused
-    size_t unchanged = 0;     ///< rows left alone: an empty "Preview", or one equal to "Original"
+    size_t failed = 0;        ///< rows whose move failed or that were refused (a failed preview, no "Preview")
+    size_t unchanged = 0;     ///< rows left alone: a "Preview" equal to "Original"
 };
 
 /** How one row of a rename loop ended. */
