@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <QTemporaryDir>
@@ -334,7 +335,8 @@ class RenameRoadConfirmation : public RenameRoad, public ::testing::WithParamInt
 // that has both, writes one line for every row (a row the preview could not name with the
 // preview's reason, a row whose name stays as such), keeps its own dated log, opens the log
 // viewer on it, and tells how many of all the rows could not be renamed, whether the
-// confirmation is on or off: it never says "Files Renamed".
+// confirmation is on or off: it never says "Files Renamed". A name typed over such a row's
+// "Preview" is renamed at the next run.
 TEST_P(RenameRoadConfirmation, RowsThePreviewCouldNotNameAreLoggedWithTheirReasonsAndTheRunIsNotToldAsDone)
 {
     using bytes::ExifBuilder;
@@ -432,6 +434,33 @@ TEST_P(RenameRoadConfirmation, RowsThePreviewCouldNotNameAreLoggedWithTheirReaso
                                          log->GridLog->CellText(row, 3), log->GridLog->CellText(row, 4));
     shown.sort();
     EXPECT_EQ(shown, expected);
+
+    // A name the user types into such a row's "Preview" cell is renamed at the next "Rename Now!",
+    // which tells the rows without a new name (the ones renamed or left unchanged before) apart.
+    size_t plainRow = 0;
+    for (size_t row = 1; row <= 6; ++row)
+        if (renamer.GridPre->CellText(row, 1) == QLatin1String("plain.jpg"))
+            plainRow = row;
+    ASSERT_NE(plainRow, 0u);
+    renamer.GridPre->setSelected(plainRow, 2);
+    renamer.GridPre->view()->setFocus();
+    QTest::keyClick(renamer.GridPre->view(), Qt::Key_N);
+    ASSERT_TRUE(renamer.txtEdit->isVisible());
+    QTest::keyClicks(renamer.txtEdit, QStringLiteral("ew.jpg"));
+    QTest::keyClick(renamer.txtEdit, Qt::Key_Return);
+    ASSERT_EQ(renamer.GridPre->CellText(plainRow, 2), QStringLiteral("new.jpg"));
+    messages.shown.clear();
+    renamewintest::clickCentre(renamer.cmdExecute);
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"5 of 6 items could not be renamed. The rename log \""
+                          + engine::RenameLog::datedFileName(clock.now(), 2) + "\" shows why."});
+    EXPECT_EQ(fileNames(data.path()),
+              QStringList({"20230102X1.jpg", "modelless.jpg", "new.jpg", "notes", "notes.txt", "taken.jpg"}));
+    const QByteArray again = testfiles::readFile(engine::RenameLog::datedFileName(clock.now(), 2));
+    for (const QString &line : {engine::RenameLog::line(dir, "plain.jpg", "new.jpg", "Rename Successful"),
+                                engine::RenameLog::line(dir, "20230102X1.jpg", "20230102X1.jpg", "No new name"),
+                                engine::RenameLog::line(dir, "notes", "notes", "No new name")})
+        EXPECT_TRUE(again.contains(line.toUtf8() + "\r\n")) << line.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ConfirmationOffAndOn, RenameRoadConfirmation, ::testing::Values(0, 1));
