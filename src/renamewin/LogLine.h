@@ -4,6 +4,7 @@
  * result, written by the rename run as "folder : old : new : result".
  */
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <array>
 
@@ -45,10 +46,15 @@ struct LogLine {
      * The lines of a record cut at its CR LFs into `pieces`, joined again where a CR LF is part
      * of a name or a folder: any piece after one that cannot end a line continues it, and so does
      * a piece that does not begin with "/" (no line begins otherwise) but holds a separator (the
-     * rest of a name or folder is followed by one). Text before that does not begin with "/" (not
-     * the run's) keeps its lines as they are.
+     * rest of a name or folder is followed by one). Pieces that no line can be (empty, or text
+     * without a separator) after a line that can end continue it too, with the piece after them
+     * that begins with "/" or holds a separator: a folder's name may hold CR LF right after text
+     * that reads as a whole line. Text before that does not begin with "/", and such pieces after
+     * the last line (not the run's), keep their lines as they are. `joinedAcross`, when given, is
+     * set to one flag a line: whether it was joined so with a piece that begins with "/", which
+     * could be read as a line of its own.
      */
-    static QStringList joinPieces(const QStringList &pieces);
+    static QStringList joinPieces(const QStringList &pieces, QList<bool> *joinedAcross = nullptr);
 };
 
 } // namespace renamewin
