@@ -359,18 +359,23 @@ TEST_F(UndoRecipe, RandomNamesEndWhereTheyWereOrArePrinted)
         }
 
         // And a folder whose name reads as the end of a whole line (" : OLD : NEW : " and maybe
-        // a result), then pieces that are no line (empty, "/" or plain text) and the path of a
-        // decoy folder no row names: its records read as a line in the case's folder, perhaps
-        // others, and a line in the decoy folder, which hold items of the names those lines read
-        // as renamed. (Drawn from a generator of its own: the rows above stay as they were.)
+        // a result), then pieces that are no line (empty, "/" or plain text) or read as a whole
+        // line, and the path of a decoy folder no row names: its records read as a line in the
+        // case's folder, perhaps others, and a line in the decoy folder, which hold items of the
+        // names those lines read as renamed. (Drawn from a generator of its own: the rows above
+        // stay as they were.)
         std::mt19937 echoRandom(seed + 1000);
         const auto echoDraw = [&](int most) { return drawFrom(echoRandom, most); };
         const QByteArray lineOld = echoDraw(3), lineNew = echoDraw(3);
         const bool lineSays = std::uniform_int_distribution<int>(0, 1)(echoRandom) == 1;
         QByteArray echo = " : " + lineOld + " : " + lineNew + " : " + (lineSays ? "Rename Successful" : "") + "\r\n";
+        // (A piece between may read as a whole line too, in the case's folder.)
+        const QByteArray between[] = {"", "", "/", "plain", base() + " : c : d : Rename Successful"};
+        bool midLine = false;
         for (int i = std::uniform_int_distribution<int>(0, 2)(echoRandom); i > 0; --i) {
-            static const QByteArray between[] = {"", "", "/", "plain"};
-            echo += between[std::uniform_int_distribution<size_t>(0, std::size(between) - 1)(echoRandom)] + "\r\n";
+            const size_t pick = std::uniform_int_distribution<size_t>(0, std::size(between) - 1)(echoRandom);
+            midLine = midLine || pick == std::size(between) - 1;
+            echo += between[pick] + "\r\n";
         }
         echo += base() + "decoy/";
         if (taken.insert(echo.chopped(1)).second) {
@@ -378,6 +383,8 @@ TEST_F(UndoRecipe, RandomNamesEndWhereTheyWereOrArePrinted)
             c.folders.push_back("decoy/");
             if (lineSays && !lineNew.contains("\r\n") && taken.insert(lineNew).second)
                 c.files.push_back(lineNew);
+            if (midLine && taken.insert("d").second)
+                c.files.push_back("d");
             // Its rows are the run's first: the script stops at them, and the lines after them
             // are still undone.
             std::vector<Row> echoed;
