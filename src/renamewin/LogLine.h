@@ -31,9 +31,11 @@ struct LogLine {
      * "/", names that hold no "/", and a result: a line of that shape is read from both ends. Its
      * folder ends at the last "/" before a separator that leaves the two names and the result
      * behind it; its result is the text after the last separator ("Rename Successful" when the
-     * line ends so); and its names are divided at the one separator between them. When there are
-     * several (a name holds " : ", or one ends in " :" or begins with ": "), the division that
-     * makes the two names closest in length is taken and the line is Uncertain. Any other line
+     * line ends so; a result that names the name the item was left under while it was renamed,
+     * "NAME.renaming-XXXXXX", begins where that name, made from the old name, does); and its
+     * names are divided at the one separator between them. When there are several (a name holds
+     * " : ", or one ends in " :" or begins with ": "), the division that makes the two names
+     * closest in length is taken and the line is Uncertain. Any other line
      * is split from the left at its first three separators, the fields it lacks staying empty.
      */
     static LogLine parse(const QString &line);
