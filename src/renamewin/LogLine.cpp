@@ -1,7 +1,11 @@
 #include "LogLine.h"
 
+#include "FsoTemporaryName.h"
+#include "PathCodec.h"
+
 #include <QList>
 #include <cstdlib>
+#include <map>
 
 namespace renamewin {
 
@@ -59,6 +63,97 @@ qsizetype folderEnd(QStringView line)
     }
     return -1;
 }
+
+// The letters or digits that end a name an item passes through while it is renamed, and the
+// most bytes a name has: the old name in it is cut short to fit.
+constexpr qsizetype TagLength = 6;
+constexpr qsizetype NameMax = 255;
+
+// Whether `c` is one of the letters or digits that end a name an item passes through.
+bool isTagCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// Where the last name an item passes through while it is renamed ("NAME.renaming-XXXXXX") ends
+// its marker in `line`, when no separator comes after it: -1 else. (A result names one when
+// the item is left under it.)
+qsizetype temporaryMarker(const QString &line)
+{
+    const QString marker = QString::fromLatin1(fso::detail::RenamingMarker);
+    for (qsizetype at = line.lastIndexOf(marker); at >= 0; at = at > 0 ? line.lastIndexOf(marker, at - 1) : -1) {
+        const qsizetype tag = at + marker.size();
+        if (tag + TagLength > line.size())
+            continue;
+        bool tagged = true;
+        for (qsizetype i = tag; i < tag + TagLength && tagged; ++i)
+            tagged = isTagCharacter(line[i]);
+        if (!tagged)
+            continue;
+        return line.indexOf(Separator, tag + TagLength) < 0 ? at : -1;
+    }
+    return -1;
+}
+
+// The separators of the names of a line from `namesStart` to the result's separator at
+// `resultSep`, each of which leaves two names.
+QList<qsizetype> namesSeparators(const QString &line, qsizetype namesStart, qsizetype resultSep)
+{
+    return separatorsIn(line, namesStart + 1, resultSep - 1);
+}
+
+// How a result writes the name an item passed through, up to its marker, for the old name
+// `name`: the old name, cut short as it is to leave room for the marker and the tag.
+QString temporaryStem(const QString &name)
+{
+    QByteArray bytes = pathcodec::encode(name);
+    const qsizetype room = NameMax - fso::detail::RenamingMarker.size() - TagLength;
+    if (bytes.size() > room) {
+        qsizetype keep = room;
+        // Back to the first byte of a character (a continuation byte is 10xxxxxx).
+        for (int back = 0; back < 3 && keep > 0 && (uchar(bytes[keep]) & 0xC0) == 0x80; ++back)
+            --keep;
+        bytes.truncate(keep);
+    }
+    return pathcodec::printable(pathcodec::decode(bytes));
+}
+
+// Where the result of a line begins (its separator), when the result names the name an item was
+// left under while it was renamed: that name is made from the old name and comes after a text of
+// the run that holds no separator; the old name and the result's name may hold separators of
+// their own. The separators of the names that such a reading leaves go to `divisions`;
+// `otherReadings` tells whether a result beginning further on reads so too (the first is taken).
+// -1 when no reading of the line is so.
+qsizetype temporaryResult(const QString &line, qsizetype namesStart, QList<qsizetype> &divisions, bool &otherReadings)
+{
+    const qsizetype marker = temporaryMarker(line);
+    if (marker < 0)
+        return -1;
+    const QList<qsizetype> separators = separatorsIn(line, namesStart + 1, marker);
+    std::map<qsizetype, QList<qsizetype>> readings;  // result's separator -> the names' ones
+    for (const qsizetype sep : separators) {
+        // (An old name longer than a name can be is none.)
+        if (sep - namesStart > NameMax)
+            break;
+        const QString stem = temporaryStem(line.sliced(namesStart, sep - namesStart));
+        const qsizetype start = marker - stem.size();
+        if (start < 0 || QStringView(line).sliced(start, stem.size()) != stem)
+            continue;
+        // The result begins at the last separator that ends before the name: the run's text
+        // before it holds none. The new name between holds one character at least.
+        qsizetype resultSep = -1;
+        for (const qsizetype at : separators)
+            if (at + Separator.size() <= start)
+                resultSep = at;
+        if (resultSep >= sep + Separator.size() + 1)
+            readings[resultSep].append(sep);
+    }
+    if (readings.empty())
+        return -1;
+    otherReadings = readings.size() > 1;
+    divisions = readings.begin()->second;
+    return readings.begin()->first;
+}
 } // namespace
 
 const QString LogLine::Successful = QStringLiteral("Rename Successful");
@@ -74,13 +169,23 @@ LogLine LogLine::parse(const QString &line)
     if (folderSep < 0)
         return fromTheLeft(line);
     const qsizetype namesStart = folderSep + Separator.size();
-    // The result: "Rename Successful" when the line ends so, else the text after the last
-    // separator (the run's failure texts hold none).
+    // The result: "Rename Successful" when the line ends so; one that names where the item was
+    // left, where the name it holds begins with the old name (separators and all); else the text
+    // after the last separator (the run's texts hold none of their own).
     const QString successEnd = Separator + Successful;
-    const qsizetype resultSep = line.endsWith(successEnd) ? line.size() - successEnd.size() : line.lastIndexOf(Separator);
+    QList<qsizetype> between;
+    bool otherResults = false;
+    qsizetype resultSep = -1;
+    if (line.endsWith(successEnd))
+        resultSep = line.size() - successEnd.size();
+    else
+        resultSep = temporaryResult(line, namesStart, between, otherResults);
+    if (resultSep < 0)
+        resultSep = line.lastIndexOf(Separator);
     if (resultSep <= namesStart)
         return fromTheLeft(line);
-    const QList<qsizetype> between = separatorsIn(line, namesStart + 1, resultSep - 1);
+    if (between.isEmpty())
+        between = namesSeparators(line, namesStart, resultSep);
     if (between.isEmpty())
         return fromTheLeft(line);
 
@@ -103,19 +208,50 @@ LogLine LogLine::parse(const QString &line)
     out.Fields[2] = line.mid(best + Separator.size(), resultSep - best - Separator.size());
     out.Fields[3] = line.mid(resultSep + Separator.size());
     out.FieldCount = 4;
-    out.Uncertain = between.size() > 1;
+    out.Uncertain = between.size() > 1 || otherResults;
     return out;
 }
 
-QStringList LogLine::joinPieces(const QStringList &pieces)
+QStringList LogLine::joinPieces(const QStringList &pieces, QList<bool> *joinedAcross)
 {
     QStringList lines;
+    QList<bool> across;
     bool ended = false;  // whether the last line can end a line
-    for (const QString &piece : pieces) {
-        // (The rest of a name or a folder after its CR LF is followed by a separator at least:
-        // a piece without one after a whole line is a line of its own, of whatever shape.)
-        if (!lines.isEmpty() && lines.constLast().startsWith(u'/')
-            && (!ended || (!piece.startsWith(u'/') && piece.contains(Separator)))) {
+    // A piece that no line of the run can be: not beginning with "/" and without a separator.
+    const auto noLine = [](const QString &piece) { return !piece.startsWith(u'/') && !piece.contains(Separator); };
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString &piece = pieces[i];
+        const bool afterRunLine = !lines.isEmpty() && lines.constLast().startsWith(u'/');
+        if (afterRunLine && ended && noLine(piece)) {
+            // After a whole line, pieces that are no line (empty, or text without a separator)
+            // are part of a folder or a name whose CR LF comes right after text that reads as a
+            // whole line: they join it with the piece that goes on with it, if one comes.
+            qsizetype next = i;
+            while (next < pieces.size() && noLine(pieces[next]))
+                ++next;
+            if (next == pieces.size()) {
+                // (Text after the last line, not the run's: it keeps its lines.)
+                for (; i < pieces.size(); ++i) {
+                    lines.append(pieces[i]);
+                    across.append(false);
+                }
+                break;
+            }
+            for (; i <= next; ++i)
+                lines.last() += QStringLiteral("\r\n") + pieces[i];
+            --i;
+            if (pieces[next].startsWith(u'/')) {
+                // That piece reads as a line of its own in another folder: the line's folder
+                // goes on into it, and its end is looked for from there.
+                const QString &joined = lines.constLast();
+                ended = folderEnd(QStringView(joined).sliced(joined.size() - pieces[next].size())) >= 0;
+                across.last() = true;
+            }
+            continue;
+        }
+        // (The rest of a name or a folder after its CR LF is followed by a separator, or by a
+        // piece that begins with "/", as above.)
+        if (afterRunLine && (!ended || (!piece.startsWith(u'/') && piece.contains(Separator)))) {
             // A line that could end stays so; one that could not may end now, by a folder's end
             // after its last "/" so far (the text before it was looked at already).
             const qsizetype from = ended ? 0 : lines.constLast().lastIndexOf(u'/');
@@ -123,9 +259,12 @@ QStringList LogLine::joinPieces(const QStringList &pieces)
             ended = ended || folderEnd(QStringView(lines.constLast()).sliced(from)) >= 0;
         } else {
             lines.append(piece);
+            across.append(false);
             ended = canEndLine(piece);
         }
     }
+    if (joinedAcross)
+        *joinedAcross = across;
     return lines;
 }
 

@@ -4,6 +4,7 @@
  * result, written by the rename run as "folder : old : new : result".
  */
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <array>
 
@@ -30,9 +31,11 @@ struct LogLine {
      * "/", names that hold no "/", and a result: a line of that shape is read from both ends. Its
      * folder ends at the last "/" before a separator that leaves the two names and the result
      * behind it; its result is the text after the last separator ("Rename Successful" when the
-     * line ends so); and its names are divided at the one separator between them. When there are
-     * several (a name holds " : ", or one ends in " :" or begins with ": "), the division that
-     * makes the two names closest in length is taken and the line is Uncertain. Any other line
+     * line ends so; a result that names the name the item was left under while it was renamed,
+     * "NAME.renaming-XXXXXX", begins where that name, made from the old name, does); and its
+     * names are divided at the one separator between them. When there are several (a name holds
+     * " : ", or one ends in " :" or begins with ": "), the division that makes the two names
+     * closest in length is taken and the line is Uncertain. Any other line
      * is split from the left at its first three separators, the fields it lacks staying empty.
      */
     static LogLine parse(const QString &line);
@@ -45,10 +48,15 @@ struct LogLine {
      * The lines of a record cut at its CR LFs into `pieces`, joined again where a CR LF is part
      * of a name or a folder: any piece after one that cannot end a line continues it, and so does
      * a piece that does not begin with "/" (no line begins otherwise) but holds a separator (the
-     * rest of a name or folder is followed by one). Text before that does not begin with "/" (not
-     * the run's) keeps its lines as they are.
+     * rest of a name or folder is followed by one). Pieces that no line can be (empty, or text
+     * without a separator) after a line that can end continue it too, with the piece after them
+     * that begins with "/" or holds a separator: a folder's name may hold CR LF right after text
+     * that reads as a whole line. Text before that does not begin with "/", and such pieces after
+     * the last line (not the run's), keep their lines as they are. `joinedAcross`, when given, is
+     * set to one flag a line: whether it was joined so with a piece that begins with "/", which
+     * could be read as a line of its own.
      */
-    static QStringList joinPieces(const QStringList &pieces);
+    static QStringList joinPieces(const QStringList &pieces, QList<bool> *joinedAcross = nullptr);
 };
 
 } // namespace renamewin

@@ -20,13 +20,14 @@ constexpr int64_t UncertainColor = 0x80FFFF;
  * on Linux may hold a line feed or a carriage return of its own: a record that holds CR LF is
  * split there alone, so that such a name stays in its row (a line end left at the very end of the
  * record ends its last line); a name or a folder may hold CR LF too, so the pieces are joined
- * again where a piece cannot begin a line or the one before cannot end one (LogLine::joinPieces).
+ * again where a piece cannot begin a line or the one before cannot end one (LogLine::joinPieces,
+ * which flags in `joinedAcross` the lines joined across text that reads as a whole line).
  * A record without CR LF is either a run's first row still
  * unfinished (the run was killed in it, or is in it now): its names and the separator before the
  * result, which stay one row whatever line breaks the names hold; or one written by hand or by
  * another program, whose lines end at CR, LF or CR LF.
  */
-QStringList recordLines(const QByteArray &bytes)
+QStringList recordLines(const QByteArray &bytes, QList<bool> &joinedAcross)
 {
     const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3)
                                                                      : QByteArrayView(bytes);
@@ -47,7 +48,7 @@ QStringList recordLines(const QByteArray &bytes)
         last.chop(1);
     if (!last.isEmpty())
         pieces << pathcodec::decode(last);
-    return LogLine::joinPieces(pieces);
+    return LogLine::joinPieces(pieces, &joinedAcross);
 }
 } // namespace
 
@@ -115,9 +116,14 @@ void frmLog::readLog()
 void frmLog::showLines(const QByteArray &bytes)
 {
     // The lines hold names as their bytes: a name that is not UTF-8 is shown as the one it is.
-    for (const QString &text : recordLines(bytes)) {
+    // A line joined across text that reads as a whole line is uncertain too: it could be read as
+    // two (see LogLine::joinPieces).
+    QList<bool> joinedAcross;
+    const QStringList lines = recordLines(bytes, joinedAcross);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const size_t row = GridLog->AddRow();
-        const LogLine line = LogLine::parse(text);
+        LogLine line = LogLine::parse(lines[i]);
+        line.Uncertain = line.Uncertain || joinedAcross.value(i);
         for (int field = 0; field < line.FieldCount; ++field)
             GridLog->setCellText(row, field + 1, line.Fields[size_t(field)]);
         if (line.failed())

@@ -176,9 +176,9 @@ std::map<std::string, std::string> expectedAfter(std::map<std::string, std::stri
 } // namespace
 
 // Logs of real runs over names that hold ": ", " :", " : ", a line feed or CR LF, bytes that are
-// not UTF-8, folders that hold CR LF (one right after text that reads as a whole line), a failed
-// row and a run killed in its last row: the script undoes what it can read for sure, prints the
-// rest, and renames nothing the run did not rename.
+// not UTF-8, folders that hold CR LF (right after text that reads as a whole line, and with empty
+// or plain pieces after it), a failed row and a run killed in its last row: the script undoes what
+// it can read for sure, prints the rest, and renames nothing the run did not rename.
 TEST_F(UndoRecipe, UndoesWhatTheLogSaysAndNamesTheRest)
 {
     const QString perl = QStandardPaths::findExecutable(QStringLiteral("perl"));
@@ -187,11 +187,17 @@ TEST_F(UndoRecipe, UndoesWhatTheLogSaysAndNamesTheRest)
     const QByteArray script = readmeScript();
     ASSERT_FALSE(script.isEmpty()) << "README.md holds no undo script under \"The rename log\"";
 
-    // The folders that hold CR LF repeat the path of their case's folder (the second and the third,
-    // numbered from 1) after it: their second piece begins with "/" and names a folder of its own,
-    // which holds a file of the same name.
+    // The folders that hold CR LF repeat the path of their case's folder (the second, third, sixth
+    // and seventh, numbered from 1) after it: their last piece begins with "/" and names a folder
+    // of its own, which holds a file of the same name.
     const QByteArray echo = "evil\r\n" + pathcodec::encode(dir()) + "2/other/";
     const QByteArray lineLike = " : r : s : Rename Successful\r\n" + pathcodec::encode(dir()) + "3/other/";
+    // Folders whose first piece reads as a whole line and whose last one as a whole line of a
+    // folder elsewhere, with pieces between that are no line at all (empty, or plain text). The
+    // other folder holds an item of the row's new name (and the case's folder one of the name
+    // the first piece reads as renamed), which the run never touched.
+    const QByteArray gapped = " : a : b : \r\n\r\n" + pathcodec::encode(dir()) + "6/other/";
+    const QByteArray gappedText = " : r : s : Rename Successful\r\nplain\r\n\r\n" + pathcodec::encode(dir()) + "7/other/";
     const Case cases[] = {
         {"names the script reads for sure",
          {"sub/"},
@@ -230,6 +236,16 @@ TEST_F(UndoRecipe, UndoesWhatTheLogSaysAndNamesTheRest)
          {{"one.txt", "X_one.txt", false, ""}, {"two.txt", "X_two.txt", false, ""}, {"three.txt", "X_three.txt", false, ""}},
          {1},
          "X_two.txt"},
+        {"a folder holding CR LF twice right after text that reads as a whole line",
+         {gapped, "other/"},
+         {gapped + "X.txt", "other/X_v.txt"},
+         {{"X.txt", "X_v.txt", false, gapped}},
+         {0}},
+        {"a folder holding CR LF after a whole line, then plain text and an empty piece",
+         {gappedText, "other/"},
+         {gappedText + "X.txt", "other/X_v.txt", "s", "first.txt"},
+         {{"first.txt", "X_first.txt", false, ""}, {"X.txt", "X_v.txt", false, gappedText}},
+         {0, 1}},
     };
     int number = 0;
     for (const Case &c : cases) {
@@ -276,8 +292,9 @@ TEST_F(UndoRecipe, UndoesWhatTheLogSaysAndNamesTheRest)
         EXPECT_EQ(told.count("by hand: ") >= qsizetype(c.leftRenamed.size()), true);
         for (const size_t r : c.leftRenamed)
             EXPECT_TRUE(told.contains(c.rows[r].original + " : " + c.rows[r].preview + " : ")) << printable(c.rows[r].original);
-        if (c.leftRenamed.empty())
+        if (c.leftRenamed.empty()) {
             EXPECT_TRUE(told.isEmpty());
+        }
         EXPECT_FALSE(told.contains("taken: "));
         // (Names that are not UTF-8 are removed by their bytes.)
         std::error_code ignored;
@@ -297,19 +314,21 @@ TEST_F(UndoRecipe, RandomNamesEndWhereTheyWereOrArePrinted)
     const QByteArray script = readmeScript();
     ASSERT_FALSE(script.isEmpty());
 
-    size_t undone = 0, leftPrinted = 0;
+    size_t undone = 0, leftPrinted = 0, leftEchoed = 0;
     for (const unsigned seed : {11u, 23u, 37u, 41u, 59u, 71u}) {
         std::mt19937 random(seed);
-        const auto draw = [&](int most) {
+        const auto drawFrom = [](std::mt19937 &from, int most) {
             static const char alphabet[] = {'a', 'b', ' ', ':', '\r', '\n', '\xff', '.', ' ', ':'};
             QByteArray name;
-            const int length = std::uniform_int_distribution<int>(1, most)(random);
+            const int length = std::uniform_int_distribution<int>(1, most)(from);
             for (int i = 0; i < length; ++i)
-                name += alphabet[std::uniform_int_distribution<size_t>(0, sizeof alphabet - 1)(random)];
+                name += alphabet[std::uniform_int_distribution<size_t>(0, sizeof alphabet - 1)(from)];
             return name == "." || name == ".." ? name + 'x' : name;
         };
+        const auto draw = [&](int most) { return drawFrom(random, most); };
         Case c;
         c.what = "random";
+        m_case = "r" + QByteArray::number(seed);
         // Two folders besides the case's own, with drawn names.
         std::vector<QByteArray> subs{QByteArray()};
         for (int i = 0; i < 2; ++i) {
@@ -338,12 +357,55 @@ TEST_F(UndoRecipe, RandomNamesEndWhereTheyWereOrArePrinted)
             else if (kind == 4)
                 c.rows.push_back({name, draw(4), false, sub});
         }
+
+        // And a folder whose name reads as the end of a whole line (" : OLD : NEW : " and maybe
+        // a result), then pieces that are no line (empty, "/" or plain text) or read as a whole
+        // line, and the path of a decoy folder no row names: its records read as a line in the
+        // case's folder, perhaps others, and a line in the decoy folder, which hold items of the
+        // names those lines read as renamed. (Drawn from a generator of its own: the rows above
+        // stay as they were.)
+        std::mt19937 echoRandom(seed + 1000);
+        const auto echoDraw = [&](int most) { return drawFrom(echoRandom, most); };
+        const QByteArray lineOld = echoDraw(3), lineNew = echoDraw(3);
+        const bool lineSays = std::uniform_int_distribution<int>(0, 1)(echoRandom) == 1;
+        QByteArray echo = " : " + lineOld + " : " + lineNew + " : " + (lineSays ? "Rename Successful" : "") + "\r\n";
+        // (A piece between may read as a whole line too, in the case's folder.)
+        const QByteArray between[] = {"", "", "/", "plain", base() + " : c : d : Rename Successful"};
+        bool midLine = false;
+        for (int i = std::uniform_int_distribution<int>(0, 2)(echoRandom); i > 0; --i) {
+            const size_t pick = std::uniform_int_distribution<size_t>(0, std::size(between) - 1)(echoRandom);
+            midLine = midLine || pick == std::size(between) - 1;
+            echo += between[pick] + "\r\n";
+        }
+        echo += base() + "decoy/";
+        if (taken.insert(echo.chopped(1)).second) {
+            c.folders.push_back(echo);
+            c.folders.push_back("decoy/");
+            if (lineSays && !lineNew.contains("\r\n") && taken.insert(lineNew).second)
+                c.files.push_back(lineNew);
+            if (midLine && taken.insert("d").second)
+                c.files.push_back("d");
+            // Its rows are the run's first: the script stops at them, and the lines after them
+            // are still undone.
+            std::vector<Row> echoed;
+            std::set<QByteArray> decoys;
+            for (int i = 0; i < 3; ++i) {
+                const QByteArray name = echoDraw(6);
+                const QByteArray preview = i % 2 ? echoDraw(3) + name : name + echoDraw(3);
+                if (!taken.insert(echo + name).second)
+                    continue;
+                c.files.push_back(echo + name);
+                echoed.push_back({name, preview, false, echo});
+                if (decoys.insert(preview).second)
+                    c.files.push_back("decoy/" + preview);
+            }
+            c.rows.insert(c.rows.begin(), echoed.begin(), echoed.end());
+        }
         std::string rows;
         for (const Row &row : c.rows)
             rows += printable(row.sub + row.original) + " -> " + printable(row.preview) + "\n";
         SCOPED_TRACE("seed " + std::to_string(seed) + ", rows:\n" + rows);
 
-        m_case = "r" + QByteArray::number(seed);
         grid = PreviewTable();
         for (const QString &entry : QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(homeFile(entry));
@@ -388,13 +450,13 @@ TEST_F(UndoRecipe, RandomNamesEndWhereTheyWereOrArePrinted)
                 undone += named && (ran == afterRun.end() || ran->second != content) ? 1 : 0;
                 continue;
             }
-            ++leftPrinted;
             // Moved: only to its row's new name, and printed.
             const Row *row = nullptr;
             for (const Row &r : c.rows)
                 if ((r.sub + r.original).toStdString() == path)
                     row = &r;
             ASSERT_NE(row, nullptr) << "a file no row names was renamed: " << printable(QByteArray::fromStdString(path));
+            ++(row->sub == echo ? leftEchoed : leftPrinted);
             EXPECT_EQ(now->second, (row->sub + row->preview).toStdString());
             EXPECT_TRUE(told.contains(row->original + " : " + row->preview + " : "))
                 << "left renamed without a word: " << printable(row->original);
@@ -402,6 +464,7 @@ TEST_F(UndoRecipe, RandomNamesEndWhereTheyWereOrArePrinted)
         std::error_code ignored;
         std::filesystem::remove_all(base().toStdString(), ignored);
     }
-    std::cout << undone << " renames undone, " << leftPrinted << " left and printed\n";
+    std::cout << undone << " renames undone, " << leftPrinted << " left and printed, " << leftEchoed
+              << " in the folders that echo another left and printed\n";
     EXPECT_GT(undone, leftPrinted) << "the runs' names are mostly ones the script reads for sure";
 }

@@ -1,5 +1,6 @@
 // The rename log viewer: one row per log line, failed results in red, columns a quarter wide.
 #include "Grid.h"
+#include "LogLine.h"
 #include "PathCodec.h"
 #include "RenameLog.h"
 #include "TestFiles.h"
@@ -27,12 +28,14 @@ TEST(LogViewer, RowsAndColoursOfTheLog)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath("templog.log");
-    testfiles::writeFile(log, "/p/ : a.txt : a1.txt : Rename Successful\r\n"
+    // (Text that is no line of a run comes first: after a line of the run, it would be read as
+    // part of a folder's name, which may hold CR LF.)
+    testfiles::writeFile(log, "no separator\r\n"
+                              "\r\n"
+                              "/p/ : a.txt : a1.txt : Rename Successful\r\n"
                               "/p/ : b.txt : c.txt : File already exists\r\n"
                               "/p/ : c.txt : c1.txt : rename successful\r\n"
                               "/p/ : one : two : three : Rename Successful\r\n"
-                              "no separator\r\n"
-                              "\r\n"
                               "/p/ : d.txt : d1.txt : Rename Successful\n");
     frmLog viewer(nullptr, log);
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Rename Log - Morvane"));
@@ -43,18 +46,18 @@ TEST(LogViewer, RowsAndColoursOfTheLog)
         EXPECT_EQ(viewer.GridLog->ColumnHeader(c), QLatin1String(headers[c - 1]));
     }
     ASSERT_EQ(viewer.GridLog->Rows(), 7u);
-    EXPECT_EQ(row(*viewer.GridLog, 1), QStringList({"/p/", "a.txt", "a1.txt", "Rename Successful"}));
-    EXPECT_EQ(row(*viewer.GridLog, 2), QStringList({"/p/", "b.txt", "c.txt", "File already exists"}));
-    EXPECT_EQ(row(*viewer.GridLog, 4), QStringList({"/p/", "one : two", "three", "Rename Successful"}));
-    EXPECT_EQ(row(*viewer.GridLog, 5), QStringList({"no separator", "", "", ""}));
-    EXPECT_EQ(row(*viewer.GridLog, 6), QStringList({"", "", "", ""}));
-    const bool red[] = {false, true, true, false, true, true, false};
+    EXPECT_EQ(row(*viewer.GridLog, 1), QStringList({"no separator", "", "", ""}));
+    EXPECT_EQ(row(*viewer.GridLog, 2), QStringList({"", "", "", ""}));
+    EXPECT_EQ(row(*viewer.GridLog, 3), QStringList({"/p/", "a.txt", "a1.txt", "Rename Successful"}));
+    EXPECT_EQ(row(*viewer.GridLog, 4), QStringList({"/p/", "b.txt", "c.txt", "File already exists"}));
+    EXPECT_EQ(row(*viewer.GridLog, 6), QStringList({"/p/", "one : two", "three", "Rename Successful"}));
+    const bool red[] = {true, true, false, true, true, false, false};
     for (size_t r = 1; r <= 7; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(viewer.GridLog->CellBackColor(r, 4), red[r - 1] ? 255 : -1);
-        // (The names of row 4 divide in two ways: "one" and "two : three" too.)
+        // (The names of row 6 divide in two ways: "one" and "two : three" too.)
         for (int c = 1; c <= 3; ++c)
-            EXPECT_EQ(viewer.GridLog->CellBackColor(r, c), r == 4 && c > 1 ? 0x80FFFF : -1);
+            EXPECT_EQ(viewer.GridLog->CellBackColor(r, c), r == 6 && c > 1 ? 0x80FFFF : -1);
     }
 
     // The log of the next run replaces the rows when the viewer is shown again.
@@ -221,8 +224,9 @@ TEST(LogViewer, AnUnfinishedFirstRowKeepsTheLineBreaksOfItsNames)
     EXPECT_EQ(row(*viewer.GridLog, 2), QStringList({"/p/", "c", "d", "File not found"}));
 }
 
-// The run's own records of names and folders that hold " : ", ": ", " :", CR LF or bytes that are
-// not UTF-8, of a failure and of the row a killed run was at: each record is one row with the
+// The run's own records of names and folders that hold " : ", ": ", " :", CR LF (in a folder, right
+// after text that reads as a whole line too) or bytes that are not UTF-8, of failures (one naming
+// where the item was left) and of the row a killed run was at: each record is one row with the
 // fields the run wrote. Names that the record lets divide in more than one way show the likeliest
 // division, both names in light yellow; failures have their result in red.
 TEST(LogViewer, RecordsOfNamesHoldingSeparatorsOrLineEnds)
@@ -249,6 +253,14 @@ TEST(LogViewer, RecordsOfNamesHoldingSeparatorsOrLineEnds)
         {{"/p/", "a", "b :", "File already exists"}, false},
         {{"/p/", "c", "d", "Path/File access error"}, false},
         {{"/p/", "p : q", "X_p : q", "Rename Successful"}, true},
+        // Folders whose name holds CR LF right after text that reads as a whole line, then pieces
+        // that are no line, then what reads as a line in another folder: one row, uncertain.
+        {{"/p/ : a : b : \r\n\r\n/q/other/", "X.txt", "X_v.txt", "Rename Successful"}, true},
+        {{"/p/ : r : s : Rename Successful\r\nplain\r\n\r\n/q/", "a.txt", "b.txt", "File already exists"}, true},
+        // A result that names where the item was left, a name holding separators.
+        {{"/p/", "a : b", "X_a : b",
+          "Permission denied; the item could not take its old name back either and is now named \"a : b.renaming-Q1w2e3\"."},
+         false},
     };
     for (const auto &r : rows) {
         ASSERT_TRUE(log.begin(r.fields[0], r.fields[1], r.fields[2]));
@@ -271,8 +283,8 @@ TEST(LogViewer, RecordsOfNamesHoldingSeparatorsOrLineEnds)
 }
 
 // Records of names and folders drawn at random from characters the reading has to tell apart
-// (" ", ":", CR, LF, a byte that is not UTF-8), some rows failed and the last one unfinished, for a
-// few fixed seeds: the viewer shows one row per record, each with the fields written, or with the
+// (" ", ":", CR, LF, a byte that is not UTF-8; folders whose CR LF follows text that reads as a
+// whole line), some rows failed and the last one unfinished, for a few fixed seeds: the viewer shows one row per record, each with the fields written, or with the
 // names marked uncertain and the same text divided otherwise.
 TEST(LogViewer, RandomNamesShowAsWrittenOrMarkedUncertain)
 {
@@ -296,13 +308,35 @@ TEST(LogViewer, RandomNamesShowAsWrittenOrMarkedUncertain)
         std::vector<QStringList> written;
         const QStringList results = {engine::RenameLog::successText(), QStringLiteral("File already exists"),
                                      QStringLiteral("Path/File access error"), QStringLiteral("Permission denied")};
+        // Some folders hold CR LF right after text that reads as a whole line, then pieces that
+        // are no line, then a path: drawn from a generator of their own, so the rest stays as it was.
+        std::mt19937 echoRandom(seed + 1000);
+        const auto echoFolder = [&] {
+            const auto part = [&] {
+                QString text;
+                for (int n = std::uniform_int_distribution<int>(1, 3)(echoRandom); n > 0; --n)
+                    text += QStringLiteral("ab: \r\n")[std::uniform_int_distribution<int>(0, 5)(echoRandom)];
+                return text;
+            };
+            QString folder = "/p/ : " + part() + " : " + part() + " : ";
+            if (std::uniform_int_distribution<int>(0, 1)(echoRandom))
+                folder += engine::RenameLog::successText();
+            folder += QStringLiteral("\r\n");
+            // (With none, only the folders on disk could tell the record from two.)
+            for (int n = std::uniform_int_distribution<int>(1, 2)(echoRandom); n > 0; --n)
+                folder += (std::uniform_int_distribution<int>(0, 1)(echoRandom) ? QStringLiteral("plain") : QString()) + QStringLiteral("\r\n");
+            return folder + QStringLiteral("/q/");
+        };
         for (int i = 0; i < 40; ++i) {
-            const QString folder = QStringLiteral("/p/") + (i % 3 ? draw(5) + u'/' : QString());
+            QString folder = QStringLiteral("/p/") + (i % 3 ? draw(5) + u'/' : QString());
+            if (i % 10 == 7)
+                folder = echoFolder();
             const QString result = results[std::uniform_int_distribution<qsizetype>(0, results.size() - 1)(random)];
             written.push_back({folder, draw(6), draw(6), i == 39 ? QString() : result});
             ASSERT_TRUE(log.begin(folder, written.back()[1], written.back()[2]));
-            if (i < 39)
+            if (i < 39) {
                 ASSERT_TRUE(log.write(folder, written.back()[1], written.back()[2], result));
+            }
         }
         frmLog viewer(nullptr, log.runFile());
         ASSERT_EQ(viewer.GridLog->Rows(), written.size());
@@ -314,6 +348,11 @@ TEST(LogViewer, RandomNamesShowAsWrittenOrMarkedUncertain)
             EXPECT_EQ(shown[0], w[0]);
             EXPECT_EQ(shown[3], w[3]);
             EXPECT_EQ(viewer.GridLog->CellBackColor(r, 4), w[3] == engine::RenameLog::successText() ? -1 : 255);
+            // A folder whose text up to its first CR LF reads as a whole line is uncertain.
+            const QString firstPiece = w[0].left(w[0].indexOf(QStringLiteral("\r\n")));
+            if (w[0].endsWith(QStringLiteral("\r\n/q/")) && renamewin::LogLine::canEndLine(firstPiece)) {
+                EXPECT_EQ(viewer.GridLog->CellBackColor(r, 2), 0x80FFFF);
+            }
             if (viewer.GridLog->CellBackColor(r, 2) == 0x80FFFF) {
                 ++uncertain;
                 EXPECT_EQ(shown[1] + QStringLiteral(" : ") + shown[2], w[1] + QStringLiteral(" : ") + w[2]);
