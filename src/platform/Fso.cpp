@@ -1,6 +1,7 @@
 #include "Fso.h"
 
 #include "FileIdentity.h"
+#include "FsoCalls.h"
 #include "FsoCaseFolding.h"
 #include "FsoTemporaryName.h"
 #include "FolderWalk.h"
@@ -441,11 +442,11 @@ QString leftChangedMessage(const Held &src, const QString &target, const detail:
 int takeBack(const Held &dst, const struct stat &made)
 {
     struct stat now;
-    if (::fstatat(dst.fd, dst.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+    if (sys::fstatat(dst.fd, dst.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (!fileidentity::sameFile(now, made) || S_ISDIR(now.st_mode))
         return EEXIST;
-    return ::unlinkat(dst.fd, dst.name.constData(), 0) == 0 ? 0 : errno;
+    return sys::unlinkat(dst.fd, dst.name.constData(), 0) == 0 ? 0 : errno;
 }
 
 // A move across file systems: the item copied whole as itself (a link as a link, a folder with
@@ -481,7 +482,7 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     // in the source's place meanwhile (a file saved by renaming a new one over it) was never
     // copied, and stays, as does what was added to the source or written to in it meanwhile.
     struct stat now;
-    if (::fstatat(src.fd, src.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !fileidentity::sameFile(now, src.st))
+    if (sys::fstatat(src.fd, src.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !fileidentity::sameFile(now, src.st))
         return vb::Status::fail(vb::PathFileAccessError,
                                 QStringLiteral("Copied whole to \"%1\", but \"%2\" was replaced or removed while it "
                                                "was copied: what is there now was left as it is.")

@@ -130,6 +130,8 @@ MoveCalls systemMoveCalls();
 /** Puts `calls` in place for every later move (tests put stand-ins here that behave as other
  *  file systems do); returns the calls that were in place. */
 MoveCalls setMoveCalls(MoveCalls calls);
+/* (The calls a move across file systems makes to remove its source go through a table of their
+ * own, with a hook for tests between any two of them: see FsoCalls.h.) */
 
 /** Maps an errno value to the program's error number. */
 int errorNumberFromErrno(int err);

@@ -1,4 +1,5 @@
 #include "FolderWalk.h"
+#include "FsoCalls.h"
 #include "FsoCopy.h"
 
 #include <cerrno>
@@ -43,18 +44,18 @@ Compared comparedWithCopy(int in, const struct stat &folder, const QByteArray &n
     if (place.dir < 0 || !copied.copyOf(folder, name, dev, ino))
         return Compared::Unreadable;
     const QByteArray path = place.name + rel.mid(place.sourceName.size());
-    const int copy = ::openat(place.dir, path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int copy = sys::openat(place.dir, path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (copy < 0)
         return Compared::Unreadable;
     Compared result = Compared::Unreadable;
     struct stat a, b;
-    if (::fstat(copy, &b) == 0 && b.st_dev == dev && b.st_ino == ino && ::fstat(in, &a) == 0) {
+    if (sys::fstat(copy, &b) == 0 && b.st_dev == dev && b.st_ino == ino && sys::fstat(in, &a) == 0) {
         result = a.st_size == b.st_size ? Compared::Same : Compared::Differs;
         static constexpr size_t Piece = 1 << 16;
         QByteArray bufA(Piece, Qt::Uninitialized), bufB(Piece, Qt::Uninitialized);
         for (off_t at = 0; result == Compared::Same;) {
-            const ssize_t n = ::pread(in, bufA.data(), Piece, at);
-            const ssize_t m = n < 0 ? -1 : ::pread(copy, bufB.data(), Piece, at);
+            const ssize_t n = sys::pread(in, bufA.data(), Piece, at);
+            const ssize_t m = n < 0 ? -1 : sys::pread(copy, bufB.data(), Piece, at);
             if (n < 0 || m < 0)
                 result = Compared::Unreadable;
             else if (n != m || std::memcmp(bufA.constData(), bufB.constData(), size_t(n)) != 0)
@@ -64,7 +65,7 @@ Compared comparedWithCopy(int in, const struct stat &folder, const QByteArray &n
             at += n;
         }
     }
-    ::close(copy);
+    sys::close(copy);
     return result;
 }
 
@@ -86,25 +87,25 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
 {
     const auto noteOwn = [&](int fd) {
         struct stat after;
-        if (st.st_nlink > 1 && fd >= 0 && ::fstat(fd, &after) == 0)
+        if (st.st_nlink > 1 && fd >= 0 && sys::fstat(fd, &after) == 0)
             own[after.st_ino] = after.st_ctim;
     };
     if (!S_ISREG(st.st_mode)) {
-        const int held = st.st_nlink > 1 ? ::openat(dir, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
-        const bool gone = ::unlinkat(dir, name.constData(), 0) == 0;
+        const int held = st.st_nlink > 1 ? sys::openat(dir, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+        const bool gone = sys::unlinkat(dir, name.constData(), 0) == 0;
         err = errno;
         if (gone)
             noteOwn(held);
         if (held >= 0)
-            ::close(held);
+            sys::close(held);
         return gone ? Outcome::Removed : Outcome::Failed;
     }
-    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = sys::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Outcome::Vanished : Outcome::Changed;
     struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !sameState(opened, st)) {
-        ::close(fd);
+    if (sys::fstat(fd, &opened) != 0 || !sameState(opened, st)) {
+        sys::close(fd);
         return Outcome::Changed;
     }
     // A lease break is told by a signal to the lease's holder: SIGURG here, which is ignored
@@ -112,8 +113,8 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
     int refused = g_leaseRefused;
     bool leased = false;
     if (refused == 0) {
-        (void)::fcntl(fd, F_SETSIG, SIGURG);
-        leased = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+        (void)sys::fcntl(fd, F_SETSIG, SIGURG);
+        leased = sys::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
         refused = leased ? 0 : errno;
     }
     Outcome outcome = Outcome::Removed;
@@ -132,11 +133,11 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
             g_leaseTaken(fd);
         // A writer opening it meanwhile waits for the lease: unlinked now, its writes would go to a
         // file with no name.
-        if (::fcntl(fd, F_GETLEASE) != F_RDLCK)
+        if (sys::fcntl(fd, F_GETLEASE) != F_RDLCK)
             outcome = Outcome::Busy;
     }
     if (outcome == Outcome::Removed) {
-        if (::unlinkat(dir, name.constData(), 0) == 0) {
+        if (sys::unlinkat(dir, name.constData(), 0) == 0) {
             noteOwn(fd);
         } else {
             err = errno;
@@ -145,8 +146,8 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
     }
     // (Given up before the close: a process forked meanwhile shares the descriptor.)
     if (leased)
-        (void)::fcntl(fd, F_SETLEASE, F_UNLCK);
-    ::close(fd);
+        (void)sys::fcntl(fd, F_SETLEASE, F_UNLCK);
+    sys::close(fd);
     return outcome;
 }
 
@@ -156,10 +157,10 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
 // link leads to keeps its mode. Returns the descriptor, or -1 with errno set.
 int openForRemoval(int dirFd, const char *name, bool openUp)
 {
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = sys::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (fd >= 0) {
-        if (openUp && ::fstat(fd, &st) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU)
+        if (openUp && sys::fstat(fd, &st) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU)
             (void)::fchmod(fd, (st.st_mode & 07777) | S_IRWXU);
         return fd;
     }
@@ -167,19 +168,19 @@ int openForRemoval(int dirFd, const char *name, bool openUp)
         return -1;
     // Not readable by its owner (and no permission override): held by a path handle, whose own
     // entry in /proc names the very folder held, then opened for reading through it.
-    const int held = ::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int held = sys::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (held < 0)
         return -1;
     int opened = -1;
-    if (::fstat(held, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (sys::fstat(held, &st) == 0 && S_ISDIR(st.st_mode)) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(held);
         if (::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU) == 0)
-            opened = ::openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            opened = sys::openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } else {
         errno = ENOTDIR;
     }
     const int err = errno;
-    ::close(held);
+    sys::close(held);
     errno = err;
     return opened;
 }
@@ -190,7 +191,7 @@ bool mountRoot(int dirFd, const char *name)
 {
     struct statx sx;
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
-    return ::statx(dirFd, name, flags, 0, &sx) == 0 && (sx.stx_attributes & sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT);
+    return sys::statx(dirFd, name, flags, 0, &sx) == 0 && (sx.stx_attributes & sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT);
 }
 
 // Removes the item `name` of the folder `dirFd`, a folder with everything in it, each folder
@@ -264,18 +265,18 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
         return outcome(-1, child);
     };
     struct stat st, folder;
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (sys::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         removal.err = errno == ENOENT ? 0 : outcome(-1, name);
         return;
     }
     if (copied
-        && (::fstatat(dirFd, "", &folder, AT_EMPTY_PATH) != 0 || !copied->unchanged(folder, name, st)
+        && (sys::fstatat(dirFd, "", &folder, AT_EMPTY_PATH) != 0 || !copied->unchanged(folder, name, st)
             || (S_ISDIR(st.st_mode) && mountRoot(dirFd, name.constData())))) {
         leave(name);
         return;
     }
     if (!S_ISDIR(st.st_mode)) {
-        removal.err = copied ? removeEntry(dirFd, name, folder, st) : outcome(::unlinkat(dirFd, name.constData(), 0), name);
+        removal.err = copied ? removeEntry(dirFd, name, folder, st) : outcome(sys::unlinkat(dirFd, name.constData(), 0), name);
         return;
     }
 
@@ -301,7 +302,7 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
     walking = true;
     removal.err = walk.run(
         [&](const QByteArray &child) {
-            if (::fstatat(walk.fd(0), child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (sys::fstatat(walk.fd(0), child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return errno == ENOENT ? 0 : outcome(-1, child);
             if (copied
                 && (!copied->unchanged(walk.status(0), child, st, ownChange(st))
@@ -311,14 +312,14 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
                 return enter(walk.fd(0), child);
             if (copied)
                 return removeEntry(walk.fd(0), child, walk.status(0), st);
-            return outcome(::unlinkat(walk.fd(0), child.constData(), 0), child);
+            return outcome(sys::unlinkat(walk.fd(0), child.constData(), 0), child);
         },
         [&] {
             if (!copied)
-                return outcome(::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR), QByteArray());
+                return outcome(sys::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR), QByteArray());
             const qsizetype before = leftBefore.back();
             leftBefore.pop_back();
-            if (::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR) == 0) {
+            if (sys::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR) == 0) {
                 ++removal.removed;
                 staying.pop_back();
                 return 0;
