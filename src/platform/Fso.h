@@ -119,13 +119,14 @@ vb::Status CopyFile(const QString &source, const QString &target);
 vb::Status CopyFolder(const QString &source, const QString &target);
 vb::Status DeleteFile(const QString &path);
 
-/** The system calls a move goes through: a rename with renameat2's flags, and a hard link. Both
- *  return 0 or -1 with errno set, as the system calls do. */
+/** The calls a move's or a rename's own renames go through (the list's and a rename run's
+ *  included): renameat2 with its flags, and linkat, each with the folder its names are in
+ *  (AT_FDCWD for paths). Both return 0 or -1 with errno set, as the system calls do. */
 struct MoveCalls {
-    int (*rename)(const char *from, const char *to, unsigned flags);
-    int (*link)(const char *from, const char *to);
+    int (*rename)(int fromDir, const char *from, int toDir, const char *to, unsigned flags);
+    int (*link)(int fromDir, const char *from, int toDir, const char *to);
 };
-/** The system's own calls. */
+/** The system's own calls (through the table of FsoCalls.h). */
 MoveCalls systemMoveCalls();
 /** Puts `calls` in place for every later move (tests put stand-ins here that behave as other
  *  file systems do); returns the calls that were in place. */

@@ -22,13 +22,22 @@ int systemRenameat2(int fromDir, const char *from, int toDir, const char *to, un
 {
     return ::renameat2(fromDir, from, toDir, to, flags);
 }
+int systemLinkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    return ::linkat(fromDir, from, toDir, to, flags);
+}
+int systemMkdirat(int dir, const char *name, mode_t mode) { return ::mkdirat(dir, name, mode); }
+ssize_t systemPwrite(int fd, const void *buf, size_t size, off_t at) { return ::pwrite(fd, buf, size, at); }
+
+// The table of the system's calls, a constant: in place before any code runs.
+constexpr SystemCalls Own{systemOpenat, systemClose,     systemFstatat, systemFstat,   systemStatx, systemFcntl,
+                          systemPread,  systemUnlinkat, systemRenameat2, systemLinkat, systemMkdirat, systemPwrite};
 
 } // namespace
 
 namespace sys {
 
-SystemCalls g_calls{systemOpenat, systemClose,    systemFstatat,  systemFstat,    systemStatx,
-                    systemFcntl,  systemPread,    systemUnlinkat, systemRenameat2};
+SystemCalls g_calls = Own;
 CallGap g_gap = nullptr;
 int g_gapIndex = 0;
 
@@ -36,8 +45,7 @@ int g_gapIndex = 0;
 
 SystemCalls systemCalls()
 {
-    return {systemOpenat, systemClose, systemFstatat, systemFstat, systemStatx,
-            systemFcntl,  systemPread, systemUnlinkat, systemRenameat2};
+    return Own;
 }
 
 SystemCalls setSystemCalls(SystemCalls calls)

@@ -29,6 +29,9 @@ struct SystemCalls {
     ssize_t (*pread)(int fd, void *buf, size_t size, off_t at);
     int (*unlinkat)(int dir, const char *name, int flags);
     int (*renameat2)(int fromDir, const char *from, int toDir, const char *to, unsigned flags);
+    int (*linkat)(int fromDir, const char *from, int toDir, const char *to, int flags);
+    int (*mkdirat)(int dir, const char *name, mode_t mode);
+    ssize_t (*pwrite)(int fd, const void *buf, size_t size, off_t at);
 };
 
 /** The system's own calls. */
@@ -102,6 +105,21 @@ inline int renameat2(int fromDir, const char *from, int toDir, const char *to, u
 {
     gap("renameat2");
     return g_calls.renameat2(fromDir, from, toDir, to, flags);
+}
+inline int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    gap("linkat");
+    return g_calls.linkat(fromDir, from, toDir, to, flags);
+}
+inline int mkdirat(int dir, const char *name, mode_t mode)
+{
+    gap("mkdirat");
+    return g_calls.mkdirat(dir, name, mode);
+}
+inline ssize_t pwrite(int fd, const void *buf, size_t size, off_t at)
+{
+    gap("pwrite");
+    return g_calls.pwrite(fd, buf, size, at);
 }
 
 } // namespace sys

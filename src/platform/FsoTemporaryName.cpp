@@ -61,4 +61,9 @@ QByteArray renamingName(const QByteArray &name)
     return markedName(name, RenamingMarker);
 }
 
+QByteArray writtenMeanwhileName(const QByteArray &name)
+{
+    return markedName(name, ".written-meanwhile-");
+}
+
 } // namespace fso::detail

@@ -19,4 +19,9 @@ inline constexpr QByteArrayView RenamingMarker = ".renaming-";
  *  neither its new name nor its old one back, and the failure then names it. */
 QByteArray renamingName(const QByteArray &name);
 
+/** `name` + ".written-meanwhile-" + six random letters or digits, cut short as temporaryName()
+ *  is: where the bytes another program wrote into a placeholder under a new name are kept, when
+ *  the item renamed over it replaced it (a file system without RENAME_NOREPLACE). */
+QByteArray writtenMeanwhileName(const QByteArray &name);
+
 } // namespace fso::detail
