@@ -91,17 +91,19 @@ protected:
 // On a folder that does not tell case apart, an item renamed to another spelling of its own name
 // takes it, file or folder, by either way of renaming, whichever way the driver refuses the new
 // name (EINVAL for want of a rename without replacing, or EEXIST); its contents stay and nothing
-// else is left in the folder.
+// else is left in the folder. A neighbour whose name begins with the item's, in either spelling,
+// is another name: it neither stops the rename nor changes.
 TEST_F(FsoCaseRename, AnItemTakesAnotherSpellingOfItsOwnName)
 {
     const struct Case {
         const char *from, *to;
         bool isFolder;
+        const char *neighbour;
     } cases[] = {
-        {"IMG_0001.JPG", "img_0001.jpg", false},
-        {"Photo.jpg", "PHOTO.JPG", false},
-        {"DCIM", "dcim", true},
-        {"Ärger.TXT", "ärger.txt", false},
+        {"IMG_0001.JPG", "img_0001.jpg", false, "IMG_0001.JPG.bak"},
+        {"Photo.jpg", "PHOTO.JPG", false, "photo.jpg~"},
+        {"DCIM", "dcim", true, "dcim2"},
+        {"Ärger.TXT", "ärger.txt", false, "ÄRGER.TXT.bak"},
     };
     for (const auto &[driver, way] : ways()) {
         const AnsweringAs answering(driver);
@@ -114,12 +116,15 @@ TEST_F(FsoCaseRename, AnItemTakesAnotherSpellingOfItsOwnName)
             else
                 writeFile(card->path() + u'/' + from, "picture");
             writeFile(card->path() + QStringLiteral("/other.txt"), "other");
+            writeFile(card->path() + u'/' + QString::fromUtf8(c.neighbour), "neighbour");
             const vb::Status st = renamed(way, card->path(), from, to, c.isFolder);
             EXPECT_TRUE(st) << st.description.toStdString();
             const auto now = entries(card->path());
             const QByteArray held = c.isFolder ? QByteArray("<folder> 100CANON=<folder> IMG_0002.JPG=inside")
                                                : QByteArray("picture");
-            EXPECT_EQ(now, (QMap<QByteArray, QByteArray>{{raw(to), held}, {"other.txt", "other"}})) << shown(now);
+            EXPECT_EQ(now, (QMap<QByteArray, QByteArray>{
+                               {raw(to), held}, {"other.txt", "other"}, {c.neighbour, "neighbour"}}))
+                << shown(now);
         }
     }
 }
