@@ -83,7 +83,14 @@ vb::Status CheckItemName(const QString &name);
  *  (NAME.renaming-XXXXXX). Should the second fail, the item takes its old name back and the
  *  move fails with the reason; should even that fail, the failure names the temporary name the
  *  item has. Another item under another spelling of the name is never replaced ("File already
- *  exists"). */
+ *  exists").
+ *
+ *  Where the file system cannot rename without replacing (it answers EINVAL), the new name is
+ *  taken first by a hard link or by an empty placeholder made under it, and the item is renamed
+ *  over the placeholder; bytes another program writes into the placeholder in between are kept
+ *  beside it (NAME.written-meanwhile-XXXXXX) and the move fails naming that file, the item under
+ *  its new name. Every caller (the moves, ItemRenamer, a copy's commit) renames through the same
+ *  code: see FsoRename.h. */
 vb::Status MoveFile(const QString &source, const QString &target);
 /** Moves or renames a folder with its contents; the target must not exist. A new name of
  *  another spelling of case is taken as MoveFile takes it. */
@@ -94,8 +101,8 @@ vb::Status MoveFolder(const QString &source, const QString &target);
  * folder is opened once for the items that follow in it, not walked to for every item; after a
  * folder is renamed it is opened again by path. Only when the rename fails is the item looked
  * at: a new name of another spelling of case that finds the item itself is taken as MoveFile
- * takes it, looked up through the folder held; otherwise MoveFile or MoveFolder on the full paths
- * give the answer (and the fallbacks).
+ * takes it, by the same code, through the folder held; otherwise MoveFile or MoveFolder on the
+ * full paths give the answer (and the fallbacks).
  */
 class ItemRenamer {
 public:
