@@ -99,7 +99,8 @@ void actNow()
     // when a file is renamed over one spelling of a name whose entry is open under another: the
     // save is not made and nothing on the card is lost, but nothing after it could be looked at.
     if (r.act == Act::SaveOver && r.driver == Driver::Fuse && r.foldsCase && r.placeholder >= 0
-        && r.placeholderName != r.spelled) {
+        && r.placeholderName != r.spelled
+        && QString::fromUtf8(r.placeholderName).toCaseFolded() == QString::fromUtf8(r.spelled).toCaseFolded()) {
         r.driverFault = true;
         return;
     }
@@ -205,9 +206,22 @@ constexpr Case Cases[] = {
     {"a file to a new name", "a.txt", "b.txt", false},
     {"a file to another spelling of its name", "IMG_0001.JPG", "img_0001.jpg", false},
     {"a folder to another spelling of its name", "DCIM", "dcim", true},
+    {"a folder to a new name", "Folder", "Other", true},
 };
 
-enum class Way { Move, Renamer };
+// The ways the program gives an item a name: a move, the renamer of the list and rename runs,
+// and a copy's commit (its temporary given the target's name; only to a new name).
+enum class Way { Move, Renamer, Copy };
+
+const char *wayName(Way way)
+{
+    switch (way) {
+    case Way::Move: return "MoveFile";
+    case Way::Renamer: return "ItemRenamer";
+    case Way::Copy: return "CopyFile";
+    }
+    return "";
+}
 
 QString upper(const char *name)
 {
@@ -262,6 +276,9 @@ bool runOnce(const Place &place, const Case &c, Way way, Act act, const QByteArr
     if (way == Way::Renamer) {
         fso::ItemRenamer renamer;
         st = renamer.rename(folder + u'/', QLatin1String(c.from), QLatin1String(c.to), c.isFolder);
+    } else if (way == Way::Copy) {
+        const QString from = folder + u'/' + QLatin1String(c.from), to = folder + u'/' + QLatin1String(c.to);
+        st = c.isFolder ? fso::CopyFolder(from, to) : fso::CopyFile(from, to);
     } else {
         const QString from = folder + u'/' + QLatin1String(c.from), to = folder + u'/' + QLatin1String(c.to);
         st = c.isFolder ? fso::MoveFolder(from, to) : fso::MoveFile(from, to);
@@ -297,13 +314,14 @@ bool runOnce(const Place &place, const Case &c, Way way, Act act, const QByteArr
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         if (it.value().isEmpty())
             wrong << QStringLiteral("an empty file is left: ") + QString::fromUtf8(it.key());
-        if ((it.key().contains(".renaming-") || it.key().contains(".written-meanwhile-"))
+        if ((it.key().contains(".renaming-") || it.key().contains(".written-meanwhile-")
+             || it.key().contains(".incomplete-copy-"))
             && !st.description.contains(QString::fromUtf8(it.key())))
             wrong << QStringLiteral("\"%1\" is left and not named: ").arg(QString::fromUtf8(it.key())) + st.description;
     }
     if (wrong.isEmpty())
         return true;
-    const std::string where = place.what + ", " + c.what + (way == Way::Renamer ? " (ItemRenamer)" : " (MoveFile)")
+    const std::string where = place.what + ", " + c.what + " (" + wayName(way) + ")"
                               + ", gap " + std::to_string(at) + " of " + std::to_string(r.gaps) + ": another program "
                               + actName(act) + " as \"" + spelled.toStdString() + "\"";
     // The one window the rename cannot close on a file system without a rename that does not
@@ -349,7 +367,10 @@ TEST(FsoRenameGaps, InEveryGapAnotherProgramsWritesAndTheItemAreKept)
     for (const Place &place : places) {
         Tally tally;
         for (const Case &c : Cases) {
-            for (const Way way : {Way::Move, Way::Renamer}) {
+            for (const Way way : {Way::Move, Way::Renamer, Way::Copy}) {
+                if (way == Way::Copy
+                    && QString::fromUtf8(c.from).toCaseFolded() == QString::fromUtf8(c.to).toCaseFolded())
+                    continue;
                 for (const Act act : {Act::Create, Act::SaveOver, Act::Append}) {
                     for (const QByteArray &spelled : {QByteArray(c.to), upper(c.to).toUtf8()}) {
                         for (int at = 0; runOnce(place, c, way, act, spelled, at, ++number, tally); ++at) {
