@@ -44,6 +44,12 @@ bool stillThere(int dir, const QByteArray &t, const struct stat &made)
     return sys::fstatat(dir, t.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && fileidentity::sameFile(now, made);
 }
 
+// `name` (a name of `dir`, a path with AT_FDCWD) with its last component made `last`.
+QByteArray beside(int dir, const QByteArray &name, const QByteArray &last)
+{
+    return dir == AT_FDCWD ? pathparts::joined(pathparts::split(name).folder, last) : last;
+}
+
 // Copies the bytes of the open file `from` into a new file beside the name `t` of `dir`,
 // t + ".written-meanwhile-XXXXXX": that file's name (its last component), or empty with `err` set.
 // A file it could not fill is removed again: it is this call's own.
@@ -52,7 +58,7 @@ QByteArray keepWritten(int dir, const QByteArray &t, int from, int &err)
     const pathparts::Parts<QByteArray> parts = pathparts::split(t);
     for (int tries = 0; tries < 8; ++tries) {
         const QByteArray name = writtenMeanwhileName(parts.name);
-        const QByteArray at = dir == AT_FDCWD ? pathparts::joined(parts.folder, name) : name;
+        const QByteArray at = beside(dir, t, name);
         const int out = sys::openat(dir, at.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (out < 0) {
             if (errno == EEXIST)
@@ -93,21 +99,38 @@ QByteArray keepWritten(int dir, const QByteArray &t, int from, int &err)
     return {};
 }
 
-// Takes the name `t` of `dir` for the item `s` (found as `st`) by a hard link, then removes the
-// old name, on a file system that has links but no RENAME_NOREPLACE. -1 where it has no links
-// either; otherwise 0 or an errno.
-int renameByLinking(const In &in, const QByteArray &s, const QByteArray &t, const struct stat &st)
+// Takes the name `t` of `dir` for the item `s` (found as `st`) by a hard link, on a file system
+// that has links but no RENAME_NOREPLACE; then the old name is renamed aside, to a name of this
+// call's own, and removed there only while it is the item: a file another program saved under
+// the old name after the link is put back under it (by a link, never over another), or, should
+// that name be taken again, kept where it is (`out.keptAs`). -1 where the file system has no
+// links either; otherwise 0 or an errno.
+int renameByLinking(const In &in, const QByteArray &s, const QByteArray &t, const struct stat &st, Renamed &out)
 {
     if (in.link(s, t) != 0) {
         const int err = errno;
         return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS || err == EMLINK ? -1 : err;
     }
-    if (sys::unlinkat(in.dir, s.constData(), 0) == 0)
+    const QByteArray asideName = renamingName(pathparts::split(s).name);
+    const QByteArray aside = beside(in.dir, s, asideName);
+    struct stat there;
+    int err = sys::fstatat(in.dir, aside.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST : 0;
+    if (err == 0 && in.rename(s, aside, 0) != 0)
+        err = errno;
+    if (err != 0) {
+        if (stillThere(in.dir, t, st))
+            sys::unlinkat(in.dir, t.constData(), 0);
+        return err;
+    }
+    if (stillThere(in.dir, aside, st))
+        return sys::unlinkat(in.dir, aside.constData(), 0) == 0 ? 0 : errno;
+    if (in.link(aside, s) == 0) {
+        sys::unlinkat(in.dir, aside.constData(), 0);
         return 0;
-    const int err = errno;
-    if (stillThere(in.dir, t, st))
-        sys::unlinkat(in.dir, t.constData(), 0);
-    return err;
+    }
+    out.keptAs = asideName;
+    out.keptFrom = pathparts::split(s).name;
+    return 0;
 }
 
 // Takes the name `t` of `dir` for the folder `s` by an empty folder made under it, which the
@@ -173,7 +196,7 @@ int renameNoReplaceAt(const In &in, const QByteArray &s, const QByteArray &t, Re
         return errno;
     if (S_ISDIR(st.st_mode))
         return renameOverEmptyFolder(in, s, t);
-    if (const int linked = renameByLinking(in, s, t, st); linked >= 0)
+    if (const int linked = renameByLinking(in, s, t, st, out); linked >= 0)
         return linked;
     return renameOverEmptyFile(in, s, t, out);
 }
@@ -248,8 +271,9 @@ vb::Status renamedStatus(const Renamed &renamed, const QString &t)
         const QString kept = renamed.keptAs.isEmpty()
                                  ? QStringLiteral("could not be kept (%1)").arg(KernelReason(renamed.keptErr))
                                  : QStringLiteral("is kept as \"%1\"").arg(shown(renamed.keptAs));
-        text += QStringLiteral("%1Another program wrote to \"%2\" while it was taken for the item: what it wrote %3.")
-                    .arg(text.isEmpty() ? QString() : QStringLiteral(" "), pathcodec::printable(ItemName(t)), kept);
+        text += QStringLiteral("%1Another program wrote to \"%2\" while the item was renamed: what it wrote %3.")
+                    .arg(text.isEmpty() ? QString() : QStringLiteral(" "),
+                         renamed.keptFrom.isEmpty() ? pathcodec::printable(ItemName(t)) : shown(renamed.keptFrom), kept);
     }
     if (text.isEmpty())
         return renamed.err == 0 ? vb::Status::ok() : vb::Status::fail(number);

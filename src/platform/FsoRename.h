@@ -8,7 +8,9 @@
  *
  * - Where the file system has RENAME_NOREPLACE, one renameat2 call.
  * - Where it has not (it answers EINVAL, as FUSE drivers like exfat-fuse do), the new name is
- *   taken first: by a hard link for a file, else by an empty placeholder made with O_EXCL (a file,
+ *   taken first: by a hard link for a file (the old name is then renamed aside to a name of the
+ *   call's own and removed there only while it is the item: a file another program saved under
+ *   the old name meanwhile is put back), else by an empty placeholder made with O_EXCL (a file,
  *   or a folder for a folder), which the item is then renamed over. The placeholder's descriptor
  *   is held to the end: should another program write into it before the rename replaces it, what
  *   it wrote is kept in a new file beside it, NAME.written-meanwhile-XXXXXX, and the failure names
@@ -32,6 +34,7 @@ struct Renamed {
     bool caseOnly = false; ///< the new name found the item itself: the steps through a temporary name were tried
     QByteArray leftAs;     ///< the temporary name the item is left under, having lost its old name too
     QByteArray keptAs;     ///< where another program's bytes written into the placeholder are kept
+    QByteArray keptFrom;   ///< the name it wrote them under, where not the new name (the old one)
     int keptErr = 0;       ///< why they could not be kept, when they could not (they are lost)
     bool wroteMeanwhile() const { return !keptAs.isEmpty() || keptErr != 0; }
 };

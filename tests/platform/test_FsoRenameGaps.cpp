@@ -84,6 +84,7 @@ struct Run {
     QByteArray spelled;    // the name the act takes
     Driver driver = Driver::Fuse;
     bool foldsCase = false;
+    bool noFlags = false;  // the rename answers EINVAL to any flags, as some FUSE drivers do
     int placeholder = -1;  // a file the rename made new (O_EXCL) and holds open
     QByteArray placeholderName;  // its name in its folder
     bool driverFault = false;  // the act was left out: exfat-fuse would end (see actNow)
@@ -175,6 +176,10 @@ int rename(int fromDir, const char *from, int toDir, const char *to, unsigned fl
 {
     if (fso::sys::g_gapIndex - 1 == g_run.actAt && flags == 0)
         g_run.beforePlainRename = true;
+    if (g_run.noFlags && flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
     if (g_run.driver == Driver::Kernel)
         return fsocase::kernelRename(fromDir, from, toDir, to, flags);
     return ::renameat2(fromDir, from, toDir, to, flags);
@@ -234,6 +239,7 @@ struct Place {
     QString folder;
     Driver driver;
     bool foldsCase;
+    bool noFlags = false;  // a file system with hard links but no rename without replacing
 };
 
 // What the gaps came to in one place.
@@ -266,6 +272,7 @@ bool runOnce(const Place &place, const Case &c, Way way, Act act, const QByteArr
     g_run.spelled = spelled;
     g_run.driver = place.driver;
     g_run.foldsCase = place.foldsCase;
+    g_run.noFlags = place.noFlags;
     fso::SystemCalls calls = fso::systemCalls();
     calls.renameat2 = rename;
     calls.openat = openat;
@@ -354,6 +361,10 @@ TEST(FsoRenameGaps, InEveryGapAnotherProgramsWritesAndTheItemAreKept)
         places.push_back({"tmpfs", tmpfs.path(), Driver::Fuse, false});
     else
         skipped.push_back("tmpfs: " + tmpfs.why());
+    // As a FUSE driver with hard links but without RENAME_NOREPLACE answers (sshfs, for one).
+    places.push_back({"ext4 answering as a file system without a rename that does not replace",
+                      tmp.path() + QStringLiteral("/noflags"), Driver::Fuse, false, true});
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/noflags")));
     testfiles::ExfatMount card({}, 64);
     if (card.ok()) {
         places.push_back({"exFAT through exfat-fuse", card.path(), Driver::Fuse, true});
