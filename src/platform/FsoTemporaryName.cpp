@@ -61,4 +61,9 @@ QByteArray renamingName(const QByteArray &name)
     return markedName(name, RenamingMarker);
 }
 
+QByteArray movingName(const QByteArray &name)
+{
+    return markedName(name, ".moving-");
+}
+
 } // namespace fso::detail
