@@ -240,9 +240,22 @@ QString howRemoved(const detail::Removal &removal)
     return removal.removed == 0 ? QStringLiteral("could not be removed") : QStringLiteral("was removed only in part");
 }
 
+// What a message adds for the files left under the name they had for an instant before their
+// removal, their own being taken meanwhile: each as it was and as it is.
+QString renamedNote(const Held &src, const detail::Removal &removal)
+{
+    if (removal.renamedCount == 0)
+        return QString();
+    QStringList shown;
+    for (const auto &[was, is] : removal.renamed)
+        shown << shownAtSource(src, was) + QStringLiteral(" as ") + shownAtSource(src, is);
+    return QStringLiteral(" Kept under another name, its own having been taken meanwhile: %1.")
+        .arg(listed(shown, removal.renamedCount));
+}
+
 // What a move across file systems says when its copy is whole at `target` but the removal of its
 // held source `src` stopped: where and why, and what is left at the source.
-QString removedInPartMessage(const Held &src, const QString &target, const detail::Removal &removal)
+QString removedInPartText(const Held &src, const QString &target, const detail::Removal &removal)
 {
     const QString reason = vb::errorText(errorNumberFromErrno(removal.err));
     const QString where = removal.stoppedAt.isEmpty()
@@ -272,6 +285,11 @@ QString removedInPartMessage(const Held &src, const QString &target, const detai
     for (qsizetype i = 0; i < names.size() && i < detail::Shown; ++i)
         shown << u'"' + pathcodec::printable(pathcodec::decode(names[i])) + u'"';
     return text + left + QStringLiteral(" holding ") + listed(shown, names.size()) + u'.';
+}
+
+QString removedInPartMessage(const Held &src, const QString &target, const detail::Removal &removal)
+{
+    return removedInPartText(src, target, removal) + renamedNote(src, removal);
 }
 
 // Why a file moved alone was left at its source, as a message says it after its name.
@@ -310,7 +328,7 @@ QString leftChangedMessage(const Held &src, const QString &target, const detail:
         text += QStringLiteral(" Not to be checked for another program's writes (no lease, and its copy changed), and "
                                "so left: %1.")
                     .arg(listedAtSource(src, removal.unchecked, removal.uncheckedCount));
-    return text;
+    return text + renamedNote(src, removal);
 }
 
 // Takes back the copy of a file (or link) named in the held `dst`, made as `made`: removed only
@@ -375,7 +393,8 @@ vb::Status moveByCopy(const QString &source, const QString &target)
                                 : vb::Status::fail(vb::PathFileAccessError,
                                                    QStringLiteral("\"%1\" %2: it was left as it is, and nothing was "
                                                                   "moved.")
-                                                       .arg(pathcodec::printable(source), whyLeft(removal)));
+                                                           .arg(pathcodec::printable(source), whyLeft(removal))
+                                                       + renamedNote(src, removal));
     if (removal.err != 0)
         return vb::Status::fail(errorNumberFromErrno(removal.err), removedInPartMessage(src, target, removal));
     return vb::Status::fail(vb::PathFileAccessError, leftChangedMessage(src, target, removal));

@@ -1,6 +1,7 @@
 #include "FolderWalk.h"
 #include "FsoCalls.h"
 #include "FsoCopy.h"
+#include "FsoTemporaryName.h"
 
 #include <cerrno>
 #include <csignal>
@@ -75,15 +76,79 @@ enum class Outcome { Removed, Vanished, Changed, Busy, Unchecked, Failed };
 // The change times the removal's own unlinking left on files of several names, by inode.
 using OwnChanges = std::unordered_map<ino_t, struct timespec>;
 
+// Whether a file's times are whole seconds (a file system that keeps no finer ones, as exFAT
+// through FUSE, FAT): a rewrite within the second of the last change, or one whose times were put
+// back where no change time of its own is kept, shows in neither. Its bytes are compared then.
+bool coarseTimes(const struct stat &st)
+{
+    return st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+}
+
+// Renames the entry `name` of `dir` to a new name beside it that no other program knows
+// (NAME.moving-XXXXXX), never over an item there; `aside` is given that name. Where the file
+// system has no no-replace rename, the new name is first taken by an empty file of this call's
+// own, which the rename then replaces. Returns 0 or an errno.
+int renameAside(int dir, const QByteArray &name, QByteArray &aside)
+{
+    for (int tries = 0; tries < 8; ++tries) {
+        aside = movingName(name);
+        if (sys::renameat2(dir, name.constData(), dir, aside.constData(), RENAME_NOREPLACE) == 0)
+            return 0;
+        int err = errno;
+        if (err == EEXIST)
+            continue;
+        if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+            return err;
+        const int held = sys::openat(dir, aside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (held < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        sys::close(held);
+        if (sys::renameat2(dir, name.constData(), dir, aside.constData(), 0) == 0)
+            return 0;
+        err = errno;
+        sys::unlinkat(dir, aside.constData(), 0);
+        return err;
+    }
+    return EEXIST;
+}
+
+// Whether the entry `name` of `dir` is the file open as `fd`.
+bool entryIsOpenFile(int dir, const QByteArray &name, int fd)
+{
+    struct stat entry, open;
+    return sys::fstatat(dir, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && sys::fstat(fd, &open) == 0
+           && entry.st_dev == open.st_dev && entry.st_ino == open.st_ino;
+}
+
+// Gives the entry renamed aside as `aside` its name `name` back, never over an item that took
+// the name meanwhile (nor on a file system without a no-replace rename, where the name could
+// not be taken safely): then it stays under `aside`, which `keptAs` is given.
+void putBack(int dir, const QByteArray &name, const QByteArray &aside, QByteArray &keptAs)
+{
+    if (sys::renameat2(dir, aside.constData(), dir, name.constData(), RENAME_NOREPLACE) != 0)
+        keptAs = aside;
+}
+
 // Removes the file or link `name` of the folder `dir` (looked at as `folder`), found as `st`, the
-// entry noted by `copied` and unchanged, at `rel` from the removed item. A file is opened and
-// looked at again through its descriptor, and goes only under a read lease (no other program
-// holds it open for writing, nor begins to while it is unlinked) or, where no lease can be had,
-// when its bytes are its copy's. Notes in `own` the change time its unlinking left on a file of
-// other names. `err` is set on Failed.
+// entry noted by `copied` and unchanged, at `rel` from the removed item. A file goes only when no
+// other program can have written to it since the copy read it:
+//  - it is opened, and under a read lease (no other program holds it open or mapped for writing,
+//    nor can begin to: an open for writing waits until the lease is given up) looked at again
+//    through its descriptor, unchanged since it was read (size, modification and change times;
+//    with times of whole seconds, its bytes compared with its copy's too); then renamed aside to a
+//    name no other program knows, and unlinked there once the lease is seen unbroken still;
+//  - where no lease can be had (another user's file, a file system without leases), its bytes are
+//    compared with its copy's, it is renamed aside, compared again, and unlinked only when its
+//    size, modification and change times are still what they were after the rename.
+// A file that fails a look is put back under its name and left; one whose name was taken while it
+// was aside stays under the aside name, given in `keptAs`. Notes in `own` the change time its
+// unlinking left on a file of other names. `err` is set on Failed.
 Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &folder, const struct stat &st,
                           const QByteArray &rel, const CopiedEntries &copied, const CopyPlace &place, OwnChanges &own,
-                          int &err)
+                          int &err, QByteArray &keptAs)
 {
     const auto noteOwn = [&](int fd) {
         struct stat after;
@@ -101,13 +166,26 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
         return gone ? Outcome::Removed : Outcome::Failed;
     }
     const int fd = sys::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Outcome::Vanished : Outcome::Changed;
-    struct stat opened;
-    if (sys::fstat(fd, &opened) != 0 || !sameState(opened, st)) {
-        sys::close(fd);
-        return Outcome::Changed;
+    if (fd < 0) {
+        // Only a name that is gone is a file gone; one that cannot be opened now (no descriptor
+        // or memory to spare) stays, and the removal stops there saying why.
+        err = errno;
+        if (err == ENOENT)
+            return Outcome::Vanished;
+        return err == EMFILE || err == ENFILE || err == ENOMEM ? Outcome::Failed : Outcome::Changed;
     }
+    const auto same = [&](const struct stat &then) {
+        struct stat now;
+        return sys::fstat(fd, &now) == 0 && sameState(now, then);
+    };
+    const auto bytesSame = [&](Outcome &outcome) {
+        switch (comparedWithCopy(fd, folder, name, rel, copied, place)) {
+        case Compared::Same: return true;
+        case Compared::Differs: outcome = Outcome::Changed; return false;
+        case Compared::Unreadable: outcome = Outcome::Unchecked; return false;
+        }
+        return false;
+    };
     // A lease break is told by a signal to the lease's holder: SIGURG here, which is ignored
     // unless the program asks for it (F_GETLEASE tells the break).
     int refused = g_leaseRefused;
@@ -118,32 +196,53 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
         refused = leased ? 0 : errno;
     }
     Outcome outcome = Outcome::Removed;
-    if (!leased) {
-        if (refused == EAGAIN || refused == EBUSY) {
-            outcome = Outcome::Busy;
-        } else {
-            switch (comparedWithCopy(fd, folder, name, rel, copied, place)) {
-            case Compared::Same: break;
-            case Compared::Differs: outcome = Outcome::Changed; break;
-            case Compared::Unreadable: outcome = Outcome::Unchecked; break;
-            }
-        }
-    } else {
+    QByteArray aside;
+    struct stat renamed {};
+    if (leased) {
         if (g_leaseTaken)
             g_leaseTaken(fd);
-        // A writer opening it meanwhile waits for the lease: unlinked now, its writes would go to a
-        // file with no name.
-        if (sys::fcntl(fd, F_GETLEASE) != F_RDLCK)
-            outcome = Outcome::Busy;
+        // Looked at under the lease: whatever another program wrote before it is seen here, and
+        // nothing is written after it.
+        if (!same(st))
+            outcome = Outcome::Changed;
+        else if (coarseTimes(st))
+            (void)bytesSame(outcome);
+    } else if (refused == EAGAIN || refused == EBUSY) {
+        outcome = Outcome::Busy;
+    } else if (!same(st)) {
+        outcome = Outcome::Changed;
+    } else {
+        (void)bytesSame(outcome);
     }
     if (outcome == Outcome::Removed) {
-        if (sys::unlinkat(dir, name.constData(), 0) == 0) {
+        // Aside, the file is out of reach of a program that opens it by its name.
+        if (const int e = renameAside(dir, name, aside); e != 0) {
+            aside.clear();
+            err = e;
+            outcome = e == ENOENT ? Outcome::Vanished : Outcome::Failed;
+        } else if (!entryIsOpenFile(dir, aside, fd)) {
+            // Another item took the name between the open and the rename: it goes back.
+            outcome = Outcome::Changed;
+        } else if (leased) {
+            // A writer that began to open it before it went aside waits for the lease.
+            if (sys::fcntl(fd, F_GETLEASE) != F_RDLCK)
+                outcome = Outcome::Busy;
+        } else if (sys::fstat(fd, &renamed) != 0 || !bytesSame(outcome) || !same(renamed)) {
+            // Written to while it was compared: its times or size moved since the rename.
+            if (outcome == Outcome::Removed)
+                outcome = Outcome::Changed;
+        }
+    }
+    if (outcome == Outcome::Removed) {
+        if (sys::unlinkat(dir, aside.constData(), 0) == 0) {
             noteOwn(fd);
         } else {
             err = errno;
             outcome = Outcome::Failed;
         }
     }
+    if (outcome != Outcome::Removed && !aside.isEmpty())
+        putBack(dir, name, aside, keptAs);
     // (Given up before the close: a process forked meanwhile shares the descriptor.)
     if (leased)
         (void)sys::fcntl(fd, F_SETLEASE, F_UNLCK);
@@ -246,23 +345,29 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
     // `now`, counted as what it came to.
     const auto removeEntry = [&](int dir, const QByteArray &child, const struct stat &folderNow, const struct stat &now) {
         int err = 0;
+        QByteArray keptAs;
         const QByteArray rel = walking ? walk.pathOf(child) : child;
-        switch (removeCopiedEntry(dir, child, folderNow, now, rel, *copied, place, own, err)) {
+        const Outcome came = removeCopiedEntry(dir, child, folderNow, now, rel, *copied, place, own, err, keptAs);
+        // A file whose own name was taken while it was aside is told by the name it has.
+        const QByteArray &has = keptAs.isEmpty() ? child : keptAs;
+        if (!keptAs.isEmpty() && removal.renamedCount++ < Shown)
+            removal.renamed.append({pathOf(child), pathOf(keptAs)});
+        switch (came) {
         case Outcome::Removed: ++removal.removed; return 0;
         case Outcome::Vanished: return 0;
-        case Outcome::Changed: return leave(child);
+        case Outcome::Changed: return leave(has);
         case Outcome::Busy:
             if (removal.busyCount++ < Shown)
-                removal.busy.append(pathOf(child));
-            return leave(child);
+                removal.busy.append(pathOf(has));
+            return leave(has);
         case Outcome::Unchecked:
             if (removal.uncheckedCount++ < Shown)
-                removal.unchecked.append(pathOf(child));
-            return leave(child);
+                removal.unchecked.append(pathOf(has));
+            return leave(has);
         case Outcome::Failed: break;
         }
         errno = err;
-        return outcome(-1, child);
+        return outcome(-1, has);
     };
     struct stat st, folder;
     if (sys::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

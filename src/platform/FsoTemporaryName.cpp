@@ -66,4 +66,9 @@ QByteArray writtenMeanwhileName(const QByteArray &name)
     return markedName(name, ".written-meanwhile-");
 }
 
+QByteArray movingName(const QByteArray &name)
+{
+    return markedName(name, ".moving-");
+}
+
 } // namespace fso::detail

@@ -24,4 +24,11 @@ QByteArray renamingName(const QByteArray &name);
  *  the item renamed over it replaced it (a file system without RENAME_NOREPLACE). */
 QByteArray writtenMeanwhileName(const QByteArray &name);
 
+/** `name` + ".moving-" + six random letters or digits, cut short as temporaryName() is: the name a
+ *  moved file is given beside its own for the instant between its last look and its removal, out
+ *  of reach of a program that opens it by its name. A file is only left under it when its own
+ *  name was taken meanwhile (the failure then names it) or the process was killed in that
+ *  instant. */
+QByteArray movingName(const QByteArray &name);
+
 } // namespace fso::detail
