@@ -135,11 +135,13 @@ struct MoveCalls {
 };
 /** The system's own calls (through the table of FsoCalls.h). */
 MoveCalls systemMoveCalls();
-/** Puts `calls` in place for every later move (tests put stand-ins here that behave as other
- *  file systems do); returns the calls that were in place. */
+/** Puts `calls` in place for every later move and rename (tests put stand-ins here that send a
+ *  move the way across file systems, or refuse a step); returns the calls that were in place.
+ *  A copy's commit always takes the system's own. */
 MoveCalls setMoveCalls(MoveCalls calls);
-/* (The calls a move across file systems makes to remove its source go through a table of their
- * own, with a hook for tests between any two of them: see FsoCalls.h.) */
+/* (Below these, every system call a rename makes, and those a move across file systems makes to
+ * remove its source, go through one table, with a hook for tests between any two of them: see
+ * FsoCalls.h. A stand-in there answers as another file system does, for every caller.) */
 
 /** Maps an errno value to the program's error number. */
 int errorNumberFromErrno(int err);
