@@ -1,9 +1,12 @@
-// A rename, stopped in every gap between two of its system calls in turn while another program
-// acts on the new name: on tmpfs, on ext4 (the temporary folder) and on a real exFAT file system,
-// answering there as exfat-fuse does (no rename without replacing) and as the kernel's card
-// drivers do. After each: nothing either program wrote is lost, a success is reported only when
-// the item has its new name, no empty placeholder is left, and a name the failure should give
-// (a temporary the item is under, where another program's bytes are kept) is given.
+// A rename (a move, the renamer of the list and rename runs, a copy's commit), stopped in every
+// gap between two of its system calls in turn while another program creates, saves over or
+// appends to the new name under either spelling: on ext4 (the temporary folder), on tmpfs, on ext4
+// answering as a file system with hard links but no rename that does not replace, and on a real
+// exFAT file system, answering there as exfat-fuse does (no rename without replacing) and as the
+// kernel's card drivers do. After each: nothing either program wrote is lost, a success is
+// reported only when the item has its new name, no empty placeholder is left, and a name the
+// failure should give (a temporary the item is under, where another program's bytes are kept) is
+// given. It prints how many runs each place took, and the one window left open.
 #include "ExfatMount.h"
 #include "Fso.h"
 #include "FsoCalls.h"
