@@ -138,7 +138,7 @@ bool moveWithCpRm(const QByteArray &source, const QByteArray &target)
     return run(argv);
 }
 
-int crossDevice(const char *, const char *, unsigned)
+int crossDevice(int, const char *, int, const char *, unsigned)
 {
     errno = EXDEV;
     return -1;

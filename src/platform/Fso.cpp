@@ -1,15 +1,14 @@
 #include "Fso.h"
 
 #include "FileIdentity.h"
-#include "FsoCaseFolding.h"
-#include "FsoTemporaryName.h"
+#include "FsoCalls.h"
+#include "FsoRename.h"
 #include "FolderWalk.h"
 #include "FsoCopy.h"
 #include "PathCodec.h"
 #include "PathParts.h"
 
 #include <QDir>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,12 +25,15 @@ namespace {
 
 QByteArray native(const QString &path) { return pathcodec::encode(path); }
 
-int systemRename(const char *from, const char *to, unsigned flags)
+int systemRename(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
 {
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+    return sys::renameat2(fromDir, from, toDir, to, flags);
 }
 
-int systemLink(const char *from, const char *to) { return ::link(from, to); }
+int systemLink(int fromDir, const char *from, int toDir, const char *to)
+{
+    return sys::linkat(fromDir, from, toDir, to, 0);
+}
 
 MoveCalls g_calls{systemRename, systemLink};
 
@@ -103,174 +105,38 @@ vb::Status moveFailure(int err, const QString &target)
     return fromErrno(err);
 }
 
-// The no-replace fallback of a file system without RENAME_NOREPLACE, for `s` and `t` in the
-// folder `dir` (AT_FDCWD for paths): the target name is taken first (a hard link for a file by
-// `link`, a new empty folder or file otherwise), which fails when it exists, and only then is the
-// source moved there by `rename`.
-template <class Rename, class Link>
-int renameByTakingTheName(int dir, const QByteArray &s, const QByteArray &t, bool isFolder, Rename rename, Link link)
+// The status of a move or rename from `source` to `target` that went as `renamed`.
+vb::Status renameStatus(const detail::Renamed &renamed, const QString &target)
 {
-    if (!isFolder) {
-        if (link(s.constData(), t.constData()) == 0) {
-            if (::unlinkat(dir, s.constData(), 0) != 0) {
-                const int e = errno;
-                ::unlinkat(dir, t.constData(), 0);
-                return e;
-            }
-            return 0;
-        }
-        const int err = errno;
-        if (err != EPERM && err != EOPNOTSUPP && err != ENOTSUP && err != ENOSYS && err != EMLINK)
-            return err;
-    }
-    // No hard link: an empty placeholder that only this call can have created.
-    if (isFolder) {
-        if (::mkdirat(dir, t.constData(), 0700) != 0)
-            return errno;
-    } else {
-        const int fd = ::openat(dir, t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return errno;
-        ::close(fd);
-    }
-    if (rename(s.constData(), t.constData(), 0) != 0) {
-        const int e = errno;
-        ::unlinkat(dir, t.constData(), isFolder ? AT_REMOVEDIR : 0);
-        return e;
-    }
-    return 0;
-}
-
-// Renames `s` to `t` (in the folder `dir`, AT_FDCWD for paths) without ever replacing an
-// existing target, by `rename` (renameat2's flags) and `link`.
-template <class Rename, class Link>
-int renameNoReplaceAt(int dir, const QByteArray &s, const QByteArray &t, Rename rename, Link link)
-{
-    if (rename(s.constData(), t.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    const int err = errno;
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
-        return err;
-    struct stat st;
-    if (::fstatat(dir, s.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    return renameByTakingTheName(dir, s, t, S_ISDIR(st.st_mode), rename, link);
-}
-
-// How a rename to another spelling of case of the same name went.
-struct CaseRename {
-    bool taken = false;   // the new name found the item itself, and the two steps were tried
-    int err = 0;          // 0, or why the item could not take its new name
-    QByteArray leftAs;    // the temporary name the item is left under, when its old one was lost too
-};
-
-// A rename refused as taken whose new name differs from the old only in case, on a folder that
-// does not tell case apart: the new name finds the item itself. Looked up through the folder
-// (`dir`, or for paths with AT_FDCWD the folder both names share, opened for the look), and made
-// in two no-replace renames through a temporary name beside it. Should the second step fail, the
-// item takes its old name back. Not taken when the new name finds another item.
-template <class Rename, class Link>
-CaseRename renameCaseOnly(int dir, const QByteArray &s, const QByteArray &t, Rename rename, Link link)
-{
-    CaseRename result;
-    const pathparts::Parts<QByteArray> from = pathparts::split(s), to = pathparts::split(t);
-    int folder = dir;
-    if (dir == AT_FDCWD) {
-        if (from.folder != to.folder || !detail::differOnlyInCase(from.name, to.name))
-            return result;
-        folder = ::open(from.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0)
-            return result;
-    }
-    const auto closeFolder = qScopeGuard([folder, dir] {
-        if (folder != dir)
-            ::close(folder);
-    });
-    if (!detail::findsTheSameEntry(folder, from.name, to.name))
-        return result;
-    result.taken = true;
-    for (int tries = 0; tries < 8; ++tries) {
-        const QByteArray name = detail::renamingName(from.name);
-        const QByteArray temporary = dir == AT_FDCWD ? pathparts::joined(from.folder, name) : name;
-        int err = renameNoReplaceAt(dir, s, temporary, rename, link);
-        if (err == EEXIST)
-            continue;  // a name of that spelling is there already: another one
-        if (err != 0) {
-            result.err = err;
-            return result;
-        }
-        err = renameNoReplaceAt(dir, temporary, t, rename, link);
-        if (err == 0)
-            return result;
-        result.err = err;
-        if (renameNoReplaceAt(dir, temporary, s, rename, link) != 0)
-            result.leftAs = name;
-        return result;
-    }
-    result.err = EEXIST;
-    return result;
-}
-
-// Renames `s` to `t` (in the folder `dir`, AT_FDCWD for paths) without ever replacing an
-// existing target, by `rename` (renameat2's flags) and `link`; a new name that differs only in
-// case and finds the item itself is taken through a temporary name. Where the item could take
-// neither its new name nor its old one back, `leftAs` is given the name it has.
-template <class Rename, class Link>
-int renameNoReplaceIn(int dir, const QByteArray &s, const QByteArray &t, Rename rename, Link link, QByteArray &leftAs)
-{
-    const int err = renameNoReplaceAt(dir, s, t, rename, link);
-    if (err != EEXIST)
-        return err;
-    const CaseRename caseOnly = renameCaseOnly(dir, s, t, rename, link);
-    if (!caseOnly.taken)
-        return err;
-    leftAs = caseOnly.leftAs;
-    return caseOnly.err;
-}
-
-// Renames by path through `calls` without ever replacing an existing target.
-int renameNoReplace(const MoveCalls &calls, const QByteArray &s, const QByteArray &t, QByteArray &leftAs)
-{
-    return renameNoReplaceIn(AT_FDCWD, s, t, calls.rename, calls.link, leftAs);
-}
-
-int renameNoReplace(const QString &source, const QString &target, QByteArray &leftAs)
-{
-    return renameNoReplace(g_calls, native(source), native(target), leftAs);
-}
-
-// The failure of a rename to another spelling of case whose item could take neither its new name
-// nor its old one back: it says where the item is.
-vb::Status leftUnderTemporary(int err, const QByteArray &leftAs)
-{
-    return vb::Status::fail(errorNumberFromErrno(err),
-                            QStringLiteral("%1; the item could not take its old name back either and is now named "
-                                           "\"%2\".")
-                                .arg(vb::errorText(errorNumberFromErrno(err)),
-                                     pathcodec::printable(pathcodec::decode(leftAs))));
+    if (!renamed.leftAs.isEmpty() || renamed.wroteMeanwhile())
+        return detail::renamedStatus(renamed, target);
+    return renamed.err != 0 ? moveFailure(renamed.err, target) : vb::Status::ok();
 }
 
 // Renames `s` to `t` inside the folder `dir` by the system's own calls (whatever calls are in
 // place for moves: a rename in one folder never crosses file systems), never over an item there.
-int renameInFolder(int dir, const QByteArray &s, const QByteArray &t)
+detail::Renamed renameInFolder(int dir, const QByteArray &s, const QByteArray &t)
 {
-    return renameNoReplaceAt(
-        dir, s, t, [dir](const char *from, const char *to, unsigned flags) { return ::renameat2(dir, from, dir, to, flags); },
-        [dir](const char *from, const char *to) { return ::linkat(dir, from, dir, to, 0); });
+    return detail::renameNoReplace(dir, s, t, systemMoveCalls());
 }
 
 // What a copy could not take away again: its temporary, left in the target's folder (one made
 // read-only meanwhile), and why it could not be removed.
+// Or, where the copy took its name over a placeholder (a file system without RENAME_NOREPLACE),
+// what another program wrote into that placeholder meanwhile, kept beside it.
 struct LeftBehind {
     QByteArray temporary;
     int err = 0;
+    detail::Renamed named;
 };
 
 // Removes the temporary `temporary` of the held target `dst`; notes it in `left` when it cannot.
 void dropTemporary(const Held &dst, const QByteArray &temporary, LeftBehind &left)
 {
-    if (const int err = detail::removeCopyAt(dst.fd, temporary); err != 0)
-        left = {temporary, err};
+    if (const int err = detail::removeCopyAt(dst.fd, temporary); err != 0) {
+        left.temporary = temporary;
+        left.err = err;
+    }
 }
 
 // Copies the held item `src` to the name held in `dst` so that the name only ever holds a whole
@@ -298,8 +164,10 @@ int copyWhole(const Held &src, const Held &dst, QList<QByteArray> &skipped, bool
     }
     if (made && ::fstatat(dst.fd, temporary.constData(), made, AT_SYMLINK_NOFOLLOW) != 0)
         err = errno;
-    if (err == 0)
-        err = renameInFolder(dst.fd, temporary, dst.name);
+    if (err == 0) {
+        left.named = renameInFolder(dst.fd, temporary, dst.name);
+        err = left.named.err;
+    }
     if (err != 0)
         dropTemporary(dst, temporary, left);
     else
@@ -307,9 +175,19 @@ int copyWhole(const Held &src, const Held &dst, QList<QByteArray> &skipped, bool
     return err;
 }
 
-// `status` with what a failed copy left behind at the held target `dst`, where it left anything.
-vb::Status withLeftBehind(vb::Status status, const Held &dst, const LeftBehind &left)
+// `status` with what a failed copy left behind at the held target `dst`, where it left anything;
+// a copy whose name was written to by another program while it took it fails, saying where what
+// that program wrote is kept (and, for a move, that its source stays).
+vb::Status withLeftBehind(vb::Status status, const Held &dst, const LeftBehind &left, bool move = false)
 {
+    if (status && left.named.wroteMeanwhile()) {
+        const QString target = pathparts::joined(dst.folder, pathcodec::decode(dst.name));
+        status = detail::renamedStatus(left.named, target);
+        status.description = QStringLiteral("Copied whole to \"%1\". %2%3")
+                                 .arg(pathcodec::printable(target), status.description,
+                                      move ? QStringLiteral(" The source was left as it is.") : QString());
+        return status;
+    }
     if (left.temporary.isEmpty() || status)
         return status;
     const QString path = pathcodec::printable(pathparts::joined(dst.folder, pathcodec::decode(left.temporary)));
@@ -362,9 +240,22 @@ QString howRemoved(const detail::Removal &removal)
     return removal.removed == 0 ? QStringLiteral("could not be removed") : QStringLiteral("was removed only in part");
 }
 
+// What a message adds for the files left under the name they had for an instant before their
+// removal, their own being taken meanwhile: each as it was and as it is.
+QString renamedNote(const Held &src, const detail::Removal &removal)
+{
+    if (removal.renamedCount == 0)
+        return QString();
+    QStringList shown;
+    for (const auto &[was, is] : removal.renamed)
+        shown << shownAtSource(src, was) + QStringLiteral(" as ") + shownAtSource(src, is);
+    return QStringLiteral(" Kept under another name, its own having been taken meanwhile: %1.")
+        .arg(listed(shown, removal.renamedCount));
+}
+
 // What a move across file systems says when its copy is whole at `target` but the removal of its
 // held source `src` stopped: where and why, and what is left at the source.
-QString removedInPartMessage(const Held &src, const QString &target, const detail::Removal &removal)
+QString removedInPartText(const Held &src, const QString &target, const detail::Removal &removal)
 {
     const QString reason = vb::errorText(errorNumberFromErrno(removal.err));
     const QString where = removal.stoppedAt.isEmpty()
@@ -394,6 +285,11 @@ QString removedInPartMessage(const Held &src, const QString &target, const detai
     for (qsizetype i = 0; i < names.size() && i < detail::Shown; ++i)
         shown << u'"' + pathcodec::printable(pathcodec::decode(names[i])) + u'"';
     return text + left + QStringLiteral(" holding ") + listed(shown, names.size()) + u'.';
+}
+
+QString removedInPartMessage(const Held &src, const QString &target, const detail::Removal &removal)
+{
+    return removedInPartText(src, target, removal) + renamedNote(src, removal);
 }
 
 // Why a file moved alone was left at its source, as a message says it after its name.
@@ -432,7 +328,7 @@ QString leftChangedMessage(const Held &src, const QString &target, const detail:
         text += QStringLiteral(" Not to be checked for another program's writes (no lease, and its copy changed), and "
                                "so left: %1.")
                     .arg(listedAtSource(src, removal.unchecked, removal.uncheckedCount));
-    return text;
+    return text + renamedNote(src, removal);
 }
 
 // Takes back the copy of a file (or link) named in the held `dst`, made as `made`: removed only
@@ -441,11 +337,11 @@ QString leftChangedMessage(const Held &src, const QString &target, const detail:
 int takeBack(const Held &dst, const struct stat &made)
 {
     struct stat now;
-    if (::fstatat(dst.fd, dst.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+    if (sys::fstatat(dst.fd, dst.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (!fileidentity::sameFile(now, made) || S_ISDIR(now.st_mode))
         return EEXIST;
-    return ::unlinkat(dst.fd, dst.name.constData(), 0) == 0 ? 0 : errno;
+    return sys::unlinkat(dst.fd, dst.name.constData(), 0) == 0 ? 0 : errno;
 }
 
 // A move across file systems: the item copied whole as itself (a link as a link, a folder with
@@ -475,13 +371,13 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     struct stat made {};
     LeftBehind left;
     const int err = copyWhole(src, dst, skipped, false, left, &copied, &made);
-    if (err != 0 || !skipped.isEmpty())
-        return withLeftBehind(copyFailure(err, skipped, QStringLiteral("moved"), src), dst, left);
+    if (err != 0 || !skipped.isEmpty() || left.named.wroteMeanwhile())
+        return withLeftBehind(copyFailure(err, skipped, QStringLiteral("moved"), src), dst, left, true);
     // Only what was copied is removed, and only while it is unchanged: an item another program put
     // in the source's place meanwhile (a file saved by renaming a new one over it) was never
     // copied, and stays, as does what was added to the source or written to in it meanwhile.
     struct stat now;
-    if (::fstatat(src.fd, src.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !fileidentity::sameFile(now, src.st))
+    if (sys::fstatat(src.fd, src.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !fileidentity::sameFile(now, src.st))
         return vb::Status::fail(vb::PathFileAccessError,
                                 QStringLiteral("Copied whole to \"%1\", but \"%2\" was replaced or removed while it "
                                                "was copied: what is there now was left as it is.")
@@ -497,7 +393,8 @@ vb::Status moveByCopy(const QString &source, const QString &target)
                                 : vb::Status::fail(vb::PathFileAccessError,
                                                    QStringLiteral("\"%1\" %2: it was left as it is, and nothing was "
                                                                   "moved.")
-                                                       .arg(pathcodec::printable(source), whyLeft(removal)));
+                                                           .arg(pathcodec::printable(source), whyLeft(removal))
+                                                       + renamedNote(src, removal));
     if (removal.err != 0)
         return vb::Status::fail(errorNumberFromErrno(removal.err), removedInPartMessage(src, target, removal));
     return vb::Status::fail(vb::PathFileAccessError, leftChangedMessage(src, target, removal));
@@ -626,6 +523,15 @@ bool movableFolder(const QString &path)
     return FolderExists(path) || (!path.isEmpty() && statPath(path, st) && S_ISLNK(st.st_mode));
 }
 
+// A move of `source` to `target` by the no-replace rename, or, across file systems, by a copy.
+vb::Status moveByName(const QString &source, const QString &target)
+{
+    const detail::Renamed renamed = detail::renameNoReplace(AT_FDCWD, native(source), native(target), g_calls);
+    if (renamed.err == EXDEV)
+        return moveByCopy(source, target);
+    return renameStatus(renamed, target);
+}
+
 } // namespace
 
 vb::Status MoveFile(const QString &source, const QString &target)
@@ -635,13 +541,7 @@ vb::Status MoveFile(const QString &source, const QString &target)
     if (vb::Status st = CheckItemName(ItemName(target)); !st)
         return st;
     // The no-replace rename itself refuses an existing target; only a copy checks first.
-    QByteArray leftAs;
-    int err = renameNoReplace(source, target, leftAs);
-    if (err == EXDEV)
-        return moveByCopy(source, target);
-    if (!leftAs.isEmpty())
-        return leftUnderTemporary(err, leftAs);
-    return err ? moveFailure(err, target) : vb::Status::ok();
+    return moveByName(source, target);
 }
 
 vb::Status MoveFolder(const QString &source, const QString &target)
@@ -650,13 +550,7 @@ vb::Status MoveFolder(const QString &source, const QString &target)
         return vb::Status::fail(vb::PathNotFound);
     if (vb::Status st = CheckItemName(ItemName(target)); !st)
         return st;
-    QByteArray leftAs;
-    int err = renameNoReplace(source, target, leftAs);
-    if (err == EXDEV)
-        return moveByCopy(source, target);
-    if (!leftAs.isEmpty())
-        return leftUnderTemporary(err, leftAs);
-    return err ? moveFailure(err, target) : vb::Status::ok();
+    return moveByName(source, target);
 }
 
 ItemRenamer::~ItemRenamer()
@@ -674,8 +568,8 @@ void ItemRenamer::forgetFolder()
 
 vb::Status ItemRenamer::rename(const QString &folder, const QString &oldName, const QString &newName, bool isFolder)
 {
-    // (A rename call put in place of the system's, as tests do, is always asked by path.)
-    if (g_calls.rename == systemRename && CheckItemName(newName) && !oldName.contains(u'/')) {
+    const QString target = pathparts::joined(folder, newName);
+    if (CheckItemName(newName) && !oldName.contains(u'/')) {
         if (m_fd < 0 || folder != m_folder) {
             forgetFolder();
             m_fd = ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -684,34 +578,18 @@ vb::Status ItemRenamer::rename(const QString &folder, const QString &oldName, co
         }
         if (m_fd >= 0) {
             const pathcodec::NativePath from(oldName), to(newName);
-            int err = ::renameat2(m_fd, from.c_str(), m_fd, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-            // Taken, on a folder that does not tell case apart, by the item itself under another
-            // spelling: renamed through a temporary name, looked up through the folder held.
-            if (err == EEXIST) {
-                const int dir = m_fd;
-                const CaseRename caseOnly = renameCaseOnly(
-                    dir, QByteArray(from.c_str()), QByteArray(to.c_str()),
-                    [dir](const char *a, const char *b, unsigned flags) { return ::renameat2(dir, a, dir, b, flags); },
-                    [dir](const char *a, const char *b) { return ::linkat(dir, a, dir, b, 0); });
-                if (caseOnly.taken) {
-                    if (!caseOnly.leftAs.isEmpty())
-                        return leftUnderTemporary(caseOnly.err, caseOnly.leftAs);
-                    if (caseOnly.err != 0)
-                        return moveFailure(caseOnly.err, pathparts::joined(folder, newName));
-                    err = 0;
-                }
-            }
-            if (err == 0) {
-                // Paths below a renamed folder name other items now: the next one walks to its folder again.
-                if (isFolder)
-                    forgetFolder();
-                return vb::Status::ok();
-            }
+            const detail::Renamed renamed = detail::renameNoReplace(m_fd, from.c_str(), to.c_str(), g_calls);
+            // Paths below a renamed folder name other items now: the next one walks to its folder again.
+            if (isFolder && (renamed.err == 0 || renamed.caseOnly))
+                forgetFolder();
+            // A rename to another spelling of the item's own name tells its own answer, as does
+            // one made over a placeholder another program wrote into.
+            if (renamed.err == 0 || renamed.caseOnly || renamed.wroteMeanwhile())
+                return renameStatus(renamed, target);
         }
     }
     // Whatever stopped it, the checked move by path gives the answer (and the fallbacks).
     const QString source = pathparts::joined(folder, oldName);
-    const QString target = pathparts::joined(folder, newName);
     return isFolder ? MoveFolder(source, target) : MoveFile(source, target);
 }
 

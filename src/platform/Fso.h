@@ -83,7 +83,14 @@ vb::Status CheckItemName(const QString &name);
  *  (NAME.renaming-XXXXXX). Should the second fail, the item takes its old name back and the
  *  move fails with the reason; should even that fail, the failure names the temporary name the
  *  item has. Another item under another spelling of the name is never replaced ("File already
- *  exists"). */
+ *  exists").
+ *
+ *  Where the file system cannot rename without replacing (it answers EINVAL), the new name is
+ *  taken first by a hard link or by an empty placeholder made under it, and the item is renamed
+ *  over the placeholder; bytes another program writes into the placeholder in between are kept
+ *  beside it (NAME.written-meanwhile-XXXXXX) and the move fails naming that file, the item under
+ *  its new name. Every caller (the moves, ItemRenamer, a copy's commit) renames through the same
+ *  code: see FsoRename.h. */
 vb::Status MoveFile(const QString &source, const QString &target);
 /** Moves or renames a folder with its contents; the target must not exist. A new name of
  *  another spelling of case is taken as MoveFile takes it. */
@@ -94,8 +101,8 @@ vb::Status MoveFolder(const QString &source, const QString &target);
  * folder is opened once for the items that follow in it, not walked to for every item; after a
  * folder is renamed it is opened again by path. Only when the rename fails is the item looked
  * at: a new name of another spelling of case that finds the item itself is taken as MoveFile
- * takes it, looked up through the folder held; otherwise MoveFile or MoveFolder on the full paths
- * give the answer (and the fallbacks).
+ * takes it, by the same code, through the folder held; otherwise MoveFile or MoveFolder on the
+ * full paths give the answer (and the fallbacks).
  */
 class ItemRenamer {
 public:
@@ -119,17 +126,22 @@ vb::Status CopyFile(const QString &source, const QString &target);
 vb::Status CopyFolder(const QString &source, const QString &target);
 vb::Status DeleteFile(const QString &path);
 
-/** The system calls a move goes through: a rename with renameat2's flags, and a hard link. Both
- *  return 0 or -1 with errno set, as the system calls do. */
+/** The calls a move's or a rename's own renames go through (the list's and a rename run's
+ *  included): renameat2 with its flags, and linkat, each with the folder its names are in
+ *  (AT_FDCWD for paths). Both return 0 or -1 with errno set, as the system calls do. */
 struct MoveCalls {
-    int (*rename)(const char *from, const char *to, unsigned flags);
-    int (*link)(const char *from, const char *to);
+    int (*rename)(int fromDir, const char *from, int toDir, const char *to, unsigned flags);
+    int (*link)(int fromDir, const char *from, int toDir, const char *to);
 };
-/** The system's own calls. */
+/** The system's own calls (through the table of FsoCalls.h). */
 MoveCalls systemMoveCalls();
-/** Puts `calls` in place for every later move (tests put stand-ins here that behave as other
- *  file systems do); returns the calls that were in place. */
+/** Puts `calls` in place for every later move and rename (tests put stand-ins here that send a
+ *  move the way across file systems, or refuse a step); returns the calls that were in place.
+ *  A copy's commit always takes the system's own. */
 MoveCalls setMoveCalls(MoveCalls calls);
+/* (Below these, every system call a rename makes, and those a move across file systems makes to
+ * remove its source, go through one table, with a hook for tests between any two of them: see
+ * FsoCalls.h. A stand-in there answers as another file system does, for every caller.) */
 
 /** Maps an errno value to the program's error number. */
 int errorNumberFromErrno(int err);

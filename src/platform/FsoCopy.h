@@ -16,6 +16,7 @@
  */
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <sys/stat.h>
@@ -138,6 +139,11 @@ struct Removal {
      *  and whose copy could not be read to compare them with. */
     QList<QByteArray> unchecked;
     qsizetype uncheckedCount = 0;
+    /** Of what was left, the files kept under the name they had for an instant before their
+     *  removal (NAME.moving-XXXXXX), their own name having been taken meanwhile: each path as
+     *  it was, and as it is. The first pairs, and how many. */
+    QList<QPair<QByteArray, QByteArray>> renamed;
+    qsizetype renamedCount = 0;
 };
 
 /** Removes the item `name` of the folder `parentFd`, a folder with everything in it, a link as

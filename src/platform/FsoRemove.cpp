@@ -1,5 +1,7 @@
 #include "FolderWalk.h"
+#include "FsoCalls.h"
 #include "FsoCopy.h"
+#include "FsoTemporaryName.h"
 
 #include <cerrno>
 #include <csignal>
@@ -43,18 +45,18 @@ Compared comparedWithCopy(int in, const struct stat &folder, const QByteArray &n
     if (place.dir < 0 || !copied.copyOf(folder, name, dev, ino))
         return Compared::Unreadable;
     const QByteArray path = place.name + rel.mid(place.sourceName.size());
-    const int copy = ::openat(place.dir, path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int copy = sys::openat(place.dir, path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (copy < 0)
         return Compared::Unreadable;
     Compared result = Compared::Unreadable;
     struct stat a, b;
-    if (::fstat(copy, &b) == 0 && b.st_dev == dev && b.st_ino == ino && ::fstat(in, &a) == 0) {
+    if (sys::fstat(copy, &b) == 0 && b.st_dev == dev && b.st_ino == ino && sys::fstat(in, &a) == 0) {
         result = a.st_size == b.st_size ? Compared::Same : Compared::Differs;
         static constexpr size_t Piece = 1 << 16;
         QByteArray bufA(Piece, Qt::Uninitialized), bufB(Piece, Qt::Uninitialized);
         for (off_t at = 0; result == Compared::Same;) {
-            const ssize_t n = ::pread(in, bufA.data(), Piece, at);
-            const ssize_t m = n < 0 ? -1 : ::pread(copy, bufB.data(), Piece, at);
+            const ssize_t n = sys::pread(in, bufA.data(), Piece, at);
+            const ssize_t m = n < 0 ? -1 : sys::pread(copy, bufB.data(), Piece, at);
             if (n < 0 || m < 0)
                 result = Compared::Unreadable;
             else if (n != m || std::memcmp(bufA.constData(), bufB.constData(), size_t(n)) != 0)
@@ -64,7 +66,7 @@ Compared comparedWithCopy(int in, const struct stat &folder, const QByteArray &n
             at += n;
         }
     }
-    ::close(copy);
+    sys::close(copy);
     return result;
 }
 
@@ -74,79 +76,177 @@ enum class Outcome { Removed, Vanished, Changed, Busy, Unchecked, Failed };
 // The change times the removal's own unlinking left on files of several names, by inode.
 using OwnChanges = std::unordered_map<ino_t, struct timespec>;
 
+// Whether a file's times are whole seconds (a file system that keeps no finer ones, as exFAT
+// through FUSE, FAT): a rewrite within the second of the last change, or one whose times were put
+// back where no change time of its own is kept, shows in neither. Its bytes are compared then.
+bool coarseTimes(const struct stat &st)
+{
+    return st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+}
+
+// Renames the entry `name` of `dir` to a new name beside it that no other program knows
+// (NAME.moving-XXXXXX), never over an item there; `aside` is given that name. Where the file
+// system has no no-replace rename, the new name is first taken by an empty file of this call's
+// own, which the rename then replaces. Returns 0 or an errno.
+int renameAside(int dir, const QByteArray &name, QByteArray &aside)
+{
+    for (int tries = 0; tries < 8; ++tries) {
+        aside = movingName(name);
+        if (sys::renameat2(dir, name.constData(), dir, aside.constData(), RENAME_NOREPLACE) == 0)
+            return 0;
+        int err = errno;
+        if (err == EEXIST)
+            continue;
+        if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+            return err;
+        const int held = sys::openat(dir, aside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (held < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        sys::close(held);
+        if (sys::renameat2(dir, name.constData(), dir, aside.constData(), 0) == 0)
+            return 0;
+        err = errno;
+        sys::unlinkat(dir, aside.constData(), 0);
+        return err;
+    }
+    return EEXIST;
+}
+
+// Whether the entry `name` of `dir` is the file open as `fd`.
+bool entryIsOpenFile(int dir, const QByteArray &name, int fd)
+{
+    struct stat entry, open;
+    return sys::fstatat(dir, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && sys::fstat(fd, &open) == 0
+           && entry.st_dev == open.st_dev && entry.st_ino == open.st_ino;
+}
+
+// Gives the entry renamed aside as `aside` its name `name` back, never over an item that took
+// the name meanwhile (nor on a file system without a no-replace rename, where the name could
+// not be taken safely): then it stays under `aside`, which `keptAs` is given.
+void putBack(int dir, const QByteArray &name, const QByteArray &aside, QByteArray &keptAs)
+{
+    if (sys::renameat2(dir, aside.constData(), dir, name.constData(), RENAME_NOREPLACE) != 0)
+        keptAs = aside;
+}
+
 // Removes the file or link `name` of the folder `dir` (looked at as `folder`), found as `st`, the
-// entry noted by `copied` and unchanged, at `rel` from the removed item. A file is opened and
-// looked at again through its descriptor, and goes only under a read lease (no other program
-// holds it open for writing, nor begins to while it is unlinked) or, where no lease can be had,
-// when its bytes are its copy's. Notes in `own` the change time its unlinking left on a file of
-// other names. `err` is set on Failed.
+// entry noted by `copied` and unchanged, at `rel` from the removed item. A file goes only when no
+// other program can have written to it since the copy read it:
+//  - it is opened, and under a read lease (no other program holds it open or mapped for writing,
+//    nor can begin to: an open for writing waits until the lease is given up) looked at again
+//    through its descriptor, unchanged since it was read (size, modification and change times;
+//    with times of whole seconds, its bytes compared with its copy's too); then renamed aside to a
+//    name no other program knows, and unlinked there once the lease is seen unbroken still;
+//  - where no lease can be had (another user's file, a file system without leases), its bytes are
+//    compared with its copy's, it is renamed aside, compared again, and unlinked only when its
+//    size, modification and change times are still what they were after the rename.
+// A file that fails a look is put back under its name and left; one whose name was taken while it
+// was aside stays under the aside name, given in `keptAs`. Notes in `own` the change time its
+// unlinking left on a file of other names. `err` is set on Failed.
 Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &folder, const struct stat &st,
                           const QByteArray &rel, const CopiedEntries &copied, const CopyPlace &place, OwnChanges &own,
-                          int &err)
+                          int &err, QByteArray &keptAs)
 {
     const auto noteOwn = [&](int fd) {
         struct stat after;
-        if (st.st_nlink > 1 && fd >= 0 && ::fstat(fd, &after) == 0)
+        if (st.st_nlink > 1 && fd >= 0 && sys::fstat(fd, &after) == 0)
             own[after.st_ino] = after.st_ctim;
     };
     if (!S_ISREG(st.st_mode)) {
-        const int held = st.st_nlink > 1 ? ::openat(dir, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
-        const bool gone = ::unlinkat(dir, name.constData(), 0) == 0;
+        const int held = st.st_nlink > 1 ? sys::openat(dir, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+        const bool gone = sys::unlinkat(dir, name.constData(), 0) == 0;
         err = errno;
         if (gone)
             noteOwn(held);
         if (held >= 0)
-            ::close(held);
+            sys::close(held);
         return gone ? Outcome::Removed : Outcome::Failed;
     }
-    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Outcome::Vanished : Outcome::Changed;
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !sameState(opened, st)) {
-        ::close(fd);
-        return Outcome::Changed;
+    const int fd = sys::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // Only a name that is gone is a file gone; one that cannot be opened now (no descriptor
+        // or memory to spare) stays, and the removal stops there saying why.
+        err = errno;
+        if (err == ENOENT)
+            return Outcome::Vanished;
+        return err == EMFILE || err == ENFILE || err == ENOMEM ? Outcome::Failed : Outcome::Changed;
     }
+    const auto same = [&](const struct stat &then) {
+        struct stat now;
+        return sys::fstat(fd, &now) == 0 && sameState(now, then);
+    };
+    const auto bytesSame = [&](Outcome &outcome) {
+        switch (comparedWithCopy(fd, folder, name, rel, copied, place)) {
+        case Compared::Same: return true;
+        case Compared::Differs: outcome = Outcome::Changed; return false;
+        case Compared::Unreadable: outcome = Outcome::Unchecked; return false;
+        }
+        return false;
+    };
     // A lease break is told by a signal to the lease's holder: SIGURG here, which is ignored
     // unless the program asks for it (F_GETLEASE tells the break).
     int refused = g_leaseRefused;
     bool leased = false;
     if (refused == 0) {
-        (void)::fcntl(fd, F_SETSIG, SIGURG);
-        leased = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+        (void)sys::fcntl(fd, F_SETSIG, SIGURG);
+        leased = sys::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
         refused = leased ? 0 : errno;
     }
     Outcome outcome = Outcome::Removed;
-    if (!leased) {
-        if (refused == EAGAIN || refused == EBUSY) {
-            outcome = Outcome::Busy;
-        } else {
-            switch (comparedWithCopy(fd, folder, name, rel, copied, place)) {
-            case Compared::Same: break;
-            case Compared::Differs: outcome = Outcome::Changed; break;
-            case Compared::Unreadable: outcome = Outcome::Unchecked; break;
-            }
-        }
-    } else {
+    QByteArray aside;
+    struct stat renamed {};
+    if (leased) {
         if (g_leaseTaken)
             g_leaseTaken(fd);
-        // A writer opening it meanwhile waits for the lease: unlinked now, its writes would go to a
-        // file with no name.
-        if (::fcntl(fd, F_GETLEASE) != F_RDLCK)
-            outcome = Outcome::Busy;
+        // Looked at under the lease: whatever another program wrote before it is seen here, and
+        // nothing is written after it.
+        if (!same(st))
+            outcome = Outcome::Changed;
+        else if (coarseTimes(st))
+            (void)bytesSame(outcome);
+    } else if (refused == EAGAIN || refused == EBUSY) {
+        outcome = Outcome::Busy;
+    } else if (!same(st)) {
+        outcome = Outcome::Changed;
+    } else {
+        (void)bytesSame(outcome);
     }
     if (outcome == Outcome::Removed) {
-        if (::unlinkat(dir, name.constData(), 0) == 0) {
+        // Aside, the file is out of reach of a program that opens it by its name.
+        if (const int e = renameAside(dir, name, aside); e != 0) {
+            aside.clear();
+            err = e;
+            outcome = e == ENOENT ? Outcome::Vanished : Outcome::Failed;
+        } else if (!entryIsOpenFile(dir, aside, fd)) {
+            // Another item took the name between the open and the rename: it goes back.
+            outcome = Outcome::Changed;
+        } else if (leased) {
+            // A writer that began to open it before it went aside waits for the lease.
+            if (sys::fcntl(fd, F_GETLEASE) != F_RDLCK)
+                outcome = Outcome::Busy;
+        } else if (sys::fstat(fd, &renamed) != 0 || !bytesSame(outcome) || !same(renamed)) {
+            // Written to while it was compared: its times or size moved since the rename.
+            if (outcome == Outcome::Removed)
+                outcome = Outcome::Changed;
+        }
+    }
+    if (outcome == Outcome::Removed) {
+        if (sys::unlinkat(dir, aside.constData(), 0) == 0) {
             noteOwn(fd);
         } else {
             err = errno;
             outcome = Outcome::Failed;
         }
     }
+    if (outcome != Outcome::Removed && !aside.isEmpty())
+        putBack(dir, name, aside, keptAs);
     // (Given up before the close: a process forked meanwhile shares the descriptor.)
     if (leased)
-        (void)::fcntl(fd, F_SETLEASE, F_UNLCK);
-    ::close(fd);
+        (void)sys::fcntl(fd, F_SETLEASE, F_UNLCK);
+    sys::close(fd);
     return outcome;
 }
 
@@ -156,10 +256,10 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
 // link leads to keeps its mode. Returns the descriptor, or -1 with errno set.
 int openForRemoval(int dirFd, const char *name, bool openUp)
 {
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = sys::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (fd >= 0) {
-        if (openUp && ::fstat(fd, &st) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU)
+        if (openUp && sys::fstat(fd, &st) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU)
             (void)::fchmod(fd, (st.st_mode & 07777) | S_IRWXU);
         return fd;
     }
@@ -167,19 +267,19 @@ int openForRemoval(int dirFd, const char *name, bool openUp)
         return -1;
     // Not readable by its owner (and no permission override): held by a path handle, whose own
     // entry in /proc names the very folder held, then opened for reading through it.
-    const int held = ::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int held = sys::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (held < 0)
         return -1;
     int opened = -1;
-    if (::fstat(held, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (sys::fstat(held, &st) == 0 && S_ISDIR(st.st_mode)) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(held);
         if (::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU) == 0)
-            opened = ::openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            opened = sys::openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } else {
         errno = ENOTDIR;
     }
     const int err = errno;
-    ::close(held);
+    sys::close(held);
     errno = err;
     return opened;
 }
@@ -190,7 +290,7 @@ bool mountRoot(int dirFd, const char *name)
 {
     struct statx sx;
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
-    return ::statx(dirFd, name, flags, 0, &sx) == 0 && (sx.stx_attributes & sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT);
+    return sys::statx(dirFd, name, flags, 0, &sx) == 0 && (sx.stx_attributes & sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT);
 }
 
 // Removes the item `name` of the folder `dirFd`, a folder with everything in it, each folder
@@ -245,37 +345,43 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
     // `now`, counted as what it came to.
     const auto removeEntry = [&](int dir, const QByteArray &child, const struct stat &folderNow, const struct stat &now) {
         int err = 0;
+        QByteArray keptAs;
         const QByteArray rel = walking ? walk.pathOf(child) : child;
-        switch (removeCopiedEntry(dir, child, folderNow, now, rel, *copied, place, own, err)) {
+        const Outcome came = removeCopiedEntry(dir, child, folderNow, now, rel, *copied, place, own, err, keptAs);
+        // A file whose own name was taken while it was aside is told by the name it has.
+        const QByteArray &has = keptAs.isEmpty() ? child : keptAs;
+        if (!keptAs.isEmpty() && removal.renamedCount++ < Shown)
+            removal.renamed.append({pathOf(child), pathOf(keptAs)});
+        switch (came) {
         case Outcome::Removed: ++removal.removed; return 0;
         case Outcome::Vanished: return 0;
-        case Outcome::Changed: return leave(child);
+        case Outcome::Changed: return leave(has);
         case Outcome::Busy:
             if (removal.busyCount++ < Shown)
-                removal.busy.append(pathOf(child));
-            return leave(child);
+                removal.busy.append(pathOf(has));
+            return leave(has);
         case Outcome::Unchecked:
             if (removal.uncheckedCount++ < Shown)
-                removal.unchecked.append(pathOf(child));
-            return leave(child);
+                removal.unchecked.append(pathOf(has));
+            return leave(has);
         case Outcome::Failed: break;
         }
         errno = err;
-        return outcome(-1, child);
+        return outcome(-1, has);
     };
     struct stat st, folder;
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (sys::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         removal.err = errno == ENOENT ? 0 : outcome(-1, name);
         return;
     }
     if (copied
-        && (::fstatat(dirFd, "", &folder, AT_EMPTY_PATH) != 0 || !copied->unchanged(folder, name, st)
+        && (sys::fstatat(dirFd, "", &folder, AT_EMPTY_PATH) != 0 || !copied->unchanged(folder, name, st)
             || (S_ISDIR(st.st_mode) && mountRoot(dirFd, name.constData())))) {
         leave(name);
         return;
     }
     if (!S_ISDIR(st.st_mode)) {
-        removal.err = copied ? removeEntry(dirFd, name, folder, st) : outcome(::unlinkat(dirFd, name.constData(), 0), name);
+        removal.err = copied ? removeEntry(dirFd, name, folder, st) : outcome(sys::unlinkat(dirFd, name.constData(), 0), name);
         return;
     }
 
@@ -301,7 +407,7 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
     walking = true;
     removal.err = walk.run(
         [&](const QByteArray &child) {
-            if (::fstatat(walk.fd(0), child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (sys::fstatat(walk.fd(0), child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return errno == ENOENT ? 0 : outcome(-1, child);
             if (copied
                 && (!copied->unchanged(walk.status(0), child, st, ownChange(st))
@@ -311,14 +417,14 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
                 return enter(walk.fd(0), child);
             if (copied)
                 return removeEntry(walk.fd(0), child, walk.status(0), st);
-            return outcome(::unlinkat(walk.fd(0), child.constData(), 0), child);
+            return outcome(sys::unlinkat(walk.fd(0), child.constData(), 0), child);
         },
         [&] {
             if (!copied)
-                return outcome(::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR), QByteArray());
+                return outcome(sys::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR), QByteArray());
             const qsizetype before = leftBefore.back();
             leftBefore.pop_back();
-            if (::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR) == 0) {
+            if (sys::unlinkat(walk.parentFd(0), walk.name().constData(), AT_REMOVEDIR) == 0) {
                 ++removal.removed;
                 staying.pop_back();
                 return 0;

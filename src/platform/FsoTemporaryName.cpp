@@ -61,4 +61,14 @@ QByteArray renamingName(const QByteArray &name)
     return markedName(name, RenamingMarker);
 }
 
+QByteArray writtenMeanwhileName(const QByteArray &name)
+{
+    return markedName(name, ".written-meanwhile-");
+}
+
+QByteArray movingName(const QByteArray &name)
+{
+    return markedName(name, ".moving-");
+}
+
 } // namespace fso::detail

@@ -19,4 +19,16 @@ inline constexpr QByteArrayView RenamingMarker = ".renaming-";
  *  neither its new name nor its old one back, and the failure then names it. */
 QByteArray renamingName(const QByteArray &name);
 
+/** `name` + ".written-meanwhile-" + six random letters or digits, cut short as temporaryName()
+ *  is: where the bytes another program wrote into a placeholder under a new name are kept, when
+ *  the item renamed over it replaced it (a file system without RENAME_NOREPLACE). */
+QByteArray writtenMeanwhileName(const QByteArray &name);
+
+/** `name` + ".moving-" + six random letters or digits, cut short as temporaryName() is: the name a
+ *  moved file is given beside its own for the instant between its last look and its removal, out
+ *  of reach of a program that opens it by its name. A file is only left under it when its own
+ *  name was taken meanwhile (the failure then names it) or the process was killed in that
+ *  instant. */
+QByteArray movingName(const QByteArray &name);
+
 } // namespace fso::detail

@@ -1,5 +1,6 @@
 // "Rename Now!" on a folder that does not tell case apart: a real exFAT file system, as memory
 // cards have it.
+#include "CardDriver.h"
 #include "ExfatMount.h"
 #include "Execute.h"
 #include "RenameLog.h"
@@ -10,15 +11,24 @@
 using namespace engine;
 using namespace renamerun;
 
+namespace {
+
+// The rename run on a card whose driver answers a rename without replacing as exfat-fuse does
+// (EINVAL: it has none) or as the kernel's exfat and vfat drivers do (EEXIST).
+class RenameRunOnACard : public RenameRun, public ::testing::WithParamInterface<carddriver::Driver> {};
+
+} // namespace
+
 // Camera files renamed to lower case on their card: every row takes its new name with its
 // contents, the log records each as the one rename made, and nothing else is left in the folder.
 // A row whose new name is another file's under another spelling fails with "File already exists"
-// and that file stays as it was.
-TEST_F(RenameRun, OnACardAnotherSpellingOfTheSameNameIsTakenAndAnotherFilesIsNot)
+// and that file stays as it was. So whichever way the card's driver refuses a name that is taken.
+TEST_P(RenameRunOnACard, AnotherSpellingOfTheSameNameIsTakenAndAnotherFilesIsNot)
 {
     testfiles::ExfatMount card;
     if (!card.ok())
         GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const carddriver::AnsweringAs answering(GetParam());
     const QString folder = card.path() + u'/';
     const struct {
         const char *original, *preview, *content;
@@ -58,3 +68,10 @@ TEST_F(RenameRun, OnACardAnotherSpellingOfTheSameNameIsTakenAndAnotherFilesIsNot
     EXPECT_EQ(testfiles::readFile(folder + "Photo_B.jpg"), QByteArray("fourth"));
     EXPECT_EQ(originals(), (QStringList{"img_0001.jpg", "img_0002.jpg", "photo.jpg", "dcim", "Photo_B.jpg"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RenameRunOnACard,
+                         ::testing::Values(carddriver::Driver::Fuse, carddriver::Driver::Kernel),
+                         [](const ::testing::TestParamInfo<carddriver::Driver> &info) {
+                             return info.param == carddriver::Driver::Fuse ? std::string("ExfatFuse")
+                                                                           : std::string("AsTheKernelDriversAnswer");
+                         });

@@ -80,9 +80,9 @@ void snapshot(const std::string &folder, const std::string &relative, std::map<s
 // run dies before the row's result reaches its log.
 const char *g_killAt = nullptr;
 fso::MoveCalls g_system;
-int renameThenDie(const char *from, const char *to, unsigned flags)
+int renameThenDie(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
 {
-    const int result = g_system.rename(from, to, flags);
+    const int result = g_system.rename(fromDir, from, toDir, to, flags);
     if (result == 0 && g_killAt && std::strstr(to, g_killAt))
         ::raise(SIGKILL);
     return result;

@@ -350,7 +350,7 @@ TEST_F(CopyMove, AMoveThatCouldNotRemoveItsSourceMovesNothing)
     check({"sub"});
     dialogs.answers << dst.path();
     // Renames answer "cross-device", as between two file systems.
-    const fso::MoveCalls saved = fso::setMoveCalls({[](const char *, const char *, unsigned) {
+    const fso::MoveCalls saved = fso::setMoveCalls({[](int, const char *, int, const char *, unsigned) {
                                                         errno = EXDEV;
                                                         return -1;
                                                     },

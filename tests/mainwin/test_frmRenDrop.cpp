@@ -1,3 +1,4 @@
+#include "CardDriver.h"
 #include "ExfatMount.h"
 #include "MessageService.h"
 #include "PreviewTable.h"
@@ -286,12 +287,16 @@ TEST_F(RenDropTest, RowsThatAreNoItemsFailEvenWithTheirNamesUnchanged)
 // On a memory card (a real exFAT file system, which does not tell case apart): a row renamed to
 // another spelling of its own name by "Rename" takes it, one whose name is edited to another
 // spelling of another file's name fails with "File already exists" and stays on its row, and
-// "Rename All" renames the rest to lower case; every file keeps its contents.
-TEST_F(RenDropTest, OnACardAnotherSpellingOfTheRowsOwnNameIsTaken)
+// "Rename All" renames the rest to lower case; every file keeps its contents. So whichever way the
+// card's driver refuses a name that is taken (exfat-fuse's EINVAL, the kernel drivers' EEXIST).
+class RenDropOnACard : public RenDropTest, public ::testing::WithParamInterface<carddriver::Driver> {};
+
+TEST_P(RenDropOnACard, AnotherSpellingOfTheRowsOwnNameIsTaken)
 {
     testfiles::ExfatMount card;
     if (!card.ok())
         GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const carddriver::AnsweringAs answering(GetParam());
     const QString folder = card.path() + u'/';
     const auto onCard = [&](const QString &from, const QString &to) {
         testfiles::writeFile(folder + from, from.toUtf8());
@@ -323,3 +328,10 @@ TEST_F(RenDropTest, OnACardAnotherSpellingOfTheRowsOwnNameIsTaken)
     EXPECT_EQ(testfiles::readFile(folder + "img_0002.jpg"), "IMG_0002.JPG");
     EXPECT_EQ(testfiles::readFile(folder + "photo.jpg"), "Photo.JPG");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RenDropOnACard,
+                         ::testing::Values(carddriver::Driver::Fuse, carddriver::Driver::Kernel),
+                         [](const ::testing::TestParamInfo<carddriver::Driver> &info) {
+                             return info.param == carddriver::Driver::Fuse ? std::string("ExfatFuse")
+                                                                           : std::string("AsTheKernelDriversAnswer");
+                         });

@@ -1,6 +1,8 @@
 #pragma once
 // What the tests of renames to another spelling of case share: a folder's entries and contents as
 // the kernel lists them.
+#include "CardDriver.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QMap>
@@ -51,5 +53,10 @@ inline std::string shown(const QMap<QByteArray, QByteArray> &list)
         text += (text.empty() ? "" : ", ") + it.key().toStdString() + "=" + it.value().toStdString();
     return "{" + text + "}";
 }
+
+using carddriver::AnsweringAs;
+using carddriver::Driver;
+using carddriver::driverName;
+using carddriver::kernelRename;
 
 } // namespace fsocase

@@ -100,7 +100,7 @@ inline void makeFile(const QString &path, const QByteArray &bytes)
 }
 
 /** A rename that always answers "cross-device", as between two file systems. */
-inline int crossDevice(const char *, const char *, unsigned)
+inline int crossDevice(int, const char *, int, const char *, unsigned)
 {
     errno = EXDEV;
     return -1;

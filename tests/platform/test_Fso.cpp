@@ -172,15 +172,15 @@ TEST_F(FsoTest, ReadOnlyFolderGivesPermissionDenied)
 TEST_F(FsoTest, WithoutNoReplaceRenamesStillNeverOverwrite)
 {
     struct Calls {
-        static int noFlags(const char *from, const char *to, unsigned flags)
+        static int noFlags(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
         {
             if (flags != 0) {
                 errno = EINVAL;
                 return -1;
             }
-            return fso::systemMoveCalls().rename(from, to, 0);
+            return fso::systemMoveCalls().rename(fromDir, from, toDir, to, 0);
         }
-        static int noLinks(const char *, const char *)
+        static int noLinks(int, const char *, int, const char *)
         {
             errno = EPERM;
             return -1;

@@ -14,6 +14,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using fsocase::AnsweringAs;
+using fsocase::Driver;
+using fsocase::driverName;
 using fsocase::entries;
 using fsocase::shown;
 using testfiles::readFile;
@@ -45,6 +48,13 @@ const char *wayName(Way way)
     return way == Way::Move ? "MoveFile/MoveFolder" : "ItemRenamer";
 }
 
+constexpr Driver Drivers[] = {Driver::Fuse, Driver::Kernel};
+
+std::string traced(Driver driver, Way way)
+{
+    return std::string(driverName(driver)) + ", " + wayName(way);
+}
+
 class FsoCaseRename : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,28 +74,41 @@ protected:
                 QFile::remove(path);
         }
     }
+    // Each driver's answer with each way of renaming.
+    static std::vector<std::pair<Driver, Way>> ways()
+    {
+        std::vector<std::pair<Driver, Way>> all;
+        for (const Driver driver : Drivers)
+            for (const Way way : {Way::Move, Way::Renamer})
+                all.emplace_back(driver, way);
+        return all;
+    }
     std::unique_ptr<testfiles::ExfatMount> card;
 };
 
 } // namespace
 
 // On a folder that does not tell case apart, an item renamed to another spelling of its own name
-// takes it, file or folder, by either way of renaming; its contents stay and nothing else is
-// left in the folder.
+// takes it, file or folder, by either way of renaming, whichever way the driver refuses the new
+// name (EINVAL for want of a rename without replacing, or EEXIST); its contents stay and nothing
+// else is left in the folder. A neighbour whose name begins with the item's, in either spelling,
+// is another name: it neither stops the rename nor changes.
 TEST_F(FsoCaseRename, AnItemTakesAnotherSpellingOfItsOwnName)
 {
     const struct Case {
         const char *from, *to;
         bool isFolder;
+        const char *neighbour;
     } cases[] = {
-        {"IMG_0001.JPG", "img_0001.jpg", false},
-        {"Photo.jpg", "PHOTO.JPG", false},
-        {"DCIM", "dcim", true},
-        {"Ärger.TXT", "ärger.txt", false},
+        {"IMG_0001.JPG", "img_0001.jpg", false, "IMG_0001.JPG.bak"},
+        {"Photo.jpg", "PHOTO.JPG", false, "photo.jpg~"},
+        {"DCIM", "dcim", true, "dcim2"},
+        {"Ärger.TXT", "ärger.txt", false, "ÄRGER.TXT.bak"},
     };
-    for (const Way way : {Way::Move, Way::Renamer}) {
+    for (const auto &[driver, way] : ways()) {
+        const AnsweringAs answering(driver);
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(wayName(way)) + ": " + c.from + " -> " + c.to);
+            SCOPED_TRACE(traced(driver, way) + ": " + c.from + " -> " + c.to);
             clear();
             const QString from = QString::fromUtf8(c.from), to = QString::fromUtf8(c.to);
             if (c.isFolder)
@@ -93,12 +116,15 @@ TEST_F(FsoCaseRename, AnItemTakesAnotherSpellingOfItsOwnName)
             else
                 writeFile(card->path() + u'/' + from, "picture");
             writeFile(card->path() + QStringLiteral("/other.txt"), "other");
+            writeFile(card->path() + u'/' + QString::fromUtf8(c.neighbour), "neighbour");
             const vb::Status st = renamed(way, card->path(), from, to, c.isFolder);
             EXPECT_TRUE(st) << st.description.toStdString();
             const auto now = entries(card->path());
             const QByteArray held = c.isFolder ? QByteArray("<folder> 100CANON=<folder> IMG_0002.JPG=inside")
                                                : QByteArray("picture");
-            EXPECT_EQ(now, (QMap<QByteArray, QByteArray>{{raw(to), held}, {"other.txt", "other"}})) << shown(now);
+            EXPECT_EQ(now, (QMap<QByteArray, QByteArray>{
+                               {raw(to), held}, {"other.txt", "other"}, {c.neighbour, "neighbour"}}))
+                << shown(now);
         }
     }
 }
@@ -115,9 +141,10 @@ TEST_F(FsoCaseRename, AnotherItemUnderAnotherSpellingIsNeverReplaced)
         {"Folder2", "FOLDER", true},    // "folder" is there
         {"b.txt", "FOLDER", false},     // a file onto a folder's other spelling
     };
-    for (const Way way : {Way::Move, Way::Renamer}) {
+    for (const auto &[driver, way] : ways()) {
+        const AnsweringAs answering(driver);
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(wayName(way)) + ": " + c.from + " -> " + c.to);
+            SCOPED_TRACE(traced(driver, way) + ": " + c.from + " -> " + c.to);
             clear();
             writeFile(card->path() + QStringLiteral("/a.txt"), "first");
             writeFile(card->path() + QStringLiteral("/b.txt"), "second");
@@ -144,16 +171,16 @@ struct Refusing {
     static inline QByteArray newName;
     static inline Mode mode = Refused;
     static inline bool taken = false;
-    static int rename(const char *from, const char *to, unsigned flags)
+    static int rename(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
     {
         const QByteArray source(from), target(to);
         if (source.contains(".renaming-")) {
-            const bool toNewName = target.endsWith('/' + newName);
+            const bool toNewName = target == newName || target.endsWith('/' + newName);
             if (mode == TakenMeanwhile && toNewName && !taken) {
                 taken = true;
                 // Made new (O_EXCL) as a saving program makes it: a FUSE driver may still answer
                 // a plain open from what it knew of the name before the first step.
-                const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                const int fd = ::openat(toDir, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
                 if (fd >= 0) {
                     EXPECT_EQ(::write(fd, "theirs", 6), 6);
                     ::close(fd);
@@ -165,7 +192,7 @@ struct Refusing {
                 return -1;
             }
         }
-        return fso::systemMoveCalls().rename(from, to, flags);
+        return fso::systemMoveCalls().rename(fromDir, from, toDir, to, flags);
     }
 };
 
@@ -180,6 +207,7 @@ struct CallsRestored {
 // the rename fails with the reason; when it cannot take that back either (refused, or taken on a
 // card by the other program's file, which has the same name there), the failure names the
 // temporary name it is under. Its contents are always there, and another program's are kept.
+// So for each driver's answer and either way of renaming.
 TEST_F(FsoCaseRename, ASecondStepThatFailsGivesTheOldNameBackOrSaysWhereTheItemIs)
 {
     const struct Case {
@@ -192,30 +220,37 @@ TEST_F(FsoCaseRename, ASecondStepThatFailsGivesTheOldNameBackOrSaysWhereTheItemI
         {"refused both ways", Refusing::RefusedBothWays, vb::PermissionDenied, false},
         {"the new name taken meanwhile", Refusing::TakenMeanwhile, vb::FileAlreadyExists, false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        clear();
-        writeFile(card->path() + QStringLiteral("/IMG_0001.JPG"), "picture");
-        Refusing::newName = "img_0001.jpg";
-        Refusing::mode = c.mode;
-        Refusing::taken = false;
-        const CallsRestored restore{fso::setMoveCalls({Refusing::rename, fso::systemMoveCalls().link})};
-        const vb::Status st = fso::MoveFile(card->path() + QStringLiteral("/IMG_0001.JPG"),
-                                            card->path() + QStringLiteral("/img_0001.jpg"));
-        EXPECT_EQ(st.number, c.number);
-        auto now = entries(card->path());
-        if (c.mode == Refusing::TakenMeanwhile)
-            EXPECT_EQ(now.take("img_0001.jpg"), "theirs") << shown(now);
-        ASSERT_EQ(now.size(), 1) << shown(now);
-        EXPECT_EQ(now.first(), "picture");
-        if (c.oldNameBack) {
-            EXPECT_EQ(st.description, vb::errorText(c.number));
-            EXPECT_EQ(now.firstKey(), "IMG_0001.JPG");
-        } else {
-            EXPECT_TRUE(now.firstKey().startsWith("IMG_0001.JPG.renaming-")) << shown(now);
-            EXPECT_EQ(st.description, QStringLiteral("%1; the item could not take its old name back either and is "
-                                                     "now named \"%2\".")
-                                          .arg(vb::errorText(c.number), QString::fromUtf8(now.firstKey())));
+    int number = 0;
+    for (const auto &[driver, way] : ways()) {
+        const AnsweringAs answering(driver);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(traced(driver, way) + ": " + c.what);
+            // A folder of its own for each case: what the driver's kernel side knew of the names
+            // of the case before goes with the folder.
+            const QString folder = card->path() + QStringLiteral("/case") + QString::number(++number);
+            writeFile(folder + QStringLiteral("/IMG_0001.JPG"), "picture");
+            Refusing::newName = "img_0001.jpg";
+            Refusing::mode = c.mode;
+            Refusing::taken = false;
+            const CallsRestored restore{fso::setMoveCalls({Refusing::rename, fso::systemMoveCalls().link})};
+            const vb::Status st =
+                renamed(way, folder, QStringLiteral("IMG_0001.JPG"), QStringLiteral("img_0001.jpg"), false);
+            EXPECT_EQ(st.number, c.number);
+            auto now = entries(folder);
+            if (c.mode == Refusing::TakenMeanwhile) {
+                EXPECT_EQ(now.take("img_0001.jpg"), "theirs") << shown(now);
+            }
+            ASSERT_EQ(now.size(), 1) << shown(now);
+            EXPECT_EQ(now.first(), "picture");
+            if (c.oldNameBack) {
+                EXPECT_EQ(st.description, vb::errorText(c.number));
+                EXPECT_EQ(now.firstKey(), "IMG_0001.JPG");
+            } else {
+                EXPECT_TRUE(now.firstKey().startsWith("IMG_0001.JPG.renaming-")) << shown(now);
+                EXPECT_EQ(st.description, QStringLiteral("%1; the item could not take its old name back either and is "
+                                                         "now named \"%2\".")
+                                              .arg(vb::errorText(c.number), QString::fromUtf8(now.firstKey())));
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 // Random renames between spellings of case, on a real exFAT file system (which does not tell case
 // apart) and on the temporary folder (which does), through every way the program renames an item.
+// On exFAT, as exfat-fuse answers a rename without replacing and as the kernel's drivers do.
 // After every step: no content is lost, a rename reported done shows its new name and one that
 // failed leaves everything as it was, it fails exactly when another item has the new name on that
 // file system, and no temporary name is left. A failure prints the seed and the steps so far.
@@ -67,6 +68,7 @@ struct Place {
     const char *what;
     QString folder;
     bool foldsCase;
+    fsocase::Driver driver = fsocase::Driver::Fuse;  // how a card's driver answers
 };
 
 // Takes `Steps` random steps from `seed` in `place`; stops at the first broken rule.
@@ -160,9 +162,13 @@ TEST(FsoCaseSteps, RandomRenamesBetweenSpellingsKeepEveryItem)
     ASSERT_TRUE(tmp.isValid());
     testfiles::ExfatMount card;
     std::vector<Place> places = {{"the temporary folder", tmp.path() + QStringLiteral("/steps"), false}};
-    if (card.ok())
+    if (card.ok()) {
         places.push_back({"exFAT", card.path() + QStringLiteral("/steps"), true});
+        places.push_back({"exFAT answering as the kernel's drivers", card.path() + QStringLiteral("/kernel"), true,
+                          fsocase::Driver::Kernel});
+    }
     for (const Place &place : places) {
+        const fsocase::AnsweringAs answering(place.driver);
         for (const unsigned seed : Seeds) {
             SCOPED_TRACE(std::string(place.what) + ", seed " + std::to_string(seed));
             takeSteps(place, seed);
