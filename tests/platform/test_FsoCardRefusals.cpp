@@ -6,6 +6,7 @@
 #include "ExfatMount.h"
 #include "Fso.h"
 #include "FsoCaseSupport.h"
+#include "FsoRefusals.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -83,6 +84,31 @@ TEST_F(FsoCardRefusals, ARenameToANameTheCardCannotHoldSaysSo)
                 EXPECT_EQ(entries(card->path()), before) << shown(entries(card->path()));
             }
         }
+    }
+}
+
+// The kernel's exfat and vfat drivers refuse such a name with EINVAL where exfat-fuse says
+// ENOENT: both are read as the card's refusal, on the card only; other answers keep their own
+// reasons.
+TEST_F(FsoCardRefusals, EitherDriversAnswerIsReadAsTheCardsRefusal)
+{
+    const QString onCard = card->path() + QStringLiteral("/2024:05:06 09:07:08.jpg");
+    const QString elsewhere = source.path() + QStringLiteral("/2024:05:06 09:07:08.jpg");
+    const struct {
+        int err;
+        QString target;
+        bool refused;
+    } cases[] = {
+        {ENOENT, onCard, true},     {EINVAL, onCard, true},      {EACCES, onCard, false},
+        {EEXIST, onCard, false},    {ENOENT, elsewhere, false},  {EINVAL, elsewhere, false},
+        {ENOENT, card->path() + QStringLiteral("/plain.jpg"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.toStdString() + ", errno " + std::to_string(c.err));
+        const vb::Status st = fso::detail::renameRefusal(c.err, c.target);
+        EXPECT_EQ(!st, c.refused) << st.description.toStdString();
+        if (c.refused)
+            EXPECT_EQ(st.description, QStringLiteral("The file system here cannot hold \":\" in a name"));
     }
 }
 
