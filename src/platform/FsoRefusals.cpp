@@ -61,6 +61,13 @@ QString either(const QStringList &items)
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + items.back();
 }
 
+// The answers of the drivers to a name their file system cannot hold: ENOENT (exfat-fuse), EINVAL
+// (the kernel's exfat and vfat), EPERM (fusefat).
+bool refusesName(int err)
+{
+    return err == ENOENT || err == EINVAL || err == EPERM;
+}
+
 bool refusesLinks(int err)
 {
     return err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
@@ -120,7 +127,7 @@ void noteRefusal(int err, int dir, const char *name, bool link, bool inOwnFolder
     refusal = {};
     if (link && refusesLinks(err)) {
         refusal.what = Refused::Link;
-    } else if ((err == ENOENT || err == EINVAL) && refusesCharactersOf(dir, made)) {
+    } else if (refusesName(err) && refusesCharactersOf(dir, made)) {
         refusal.what = Refused::Name;
     } else if (err == EEXIST && inOwnFolder) {
         refusal.other = anotherSpelling(dir, made);
@@ -159,7 +166,7 @@ vb::Status refusalStatus(const CopyRefusal &refusal, const QString &folder, cons
 
 vb::Status renameRefusal(int err, const QString &target)
 {
-    if (err != ENOENT && err != EINVAL)
+    if (!refusesName(err))
         return vb::Status::ok();
     const QByteArray name = pathcodec::encode(ItemName(target));
     if (unholdableCharacters(name).isEmpty())

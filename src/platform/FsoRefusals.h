@@ -4,9 +4,9 @@
  * permission: file systems of the Windows family (exFAT and FAT memory cards, NTFS, SMB shares)
  * hold no name with ":", "?", "*", "\"", "<", ">", "|", "\\" or a control character (a line
  * feed) and no symbolic link, and where a folder does not tell case apart, "a" and "A" are one
- * name. Their drivers answer such a name with ENOENT (exfat-fuse) or EINVAL (the kernel's exfat
- * and vfat), and a link with ENOSYS or EPERM: read as they stand, those say "File not found" or
- * "Path/File access error" about an item that is there.
+ * name. Their drivers answer such a name with ENOENT (exfat-fuse), EINVAL (the kernel's exfat
+ * and vfat) or EPERM (fusefat), and a link with ENOSYS or EPERM: read as they stand, those say
+ * "File not found" or "Path/File access error" about an item that is there.
  */
 #include "VbError.h"
 

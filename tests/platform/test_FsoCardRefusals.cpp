@@ -1,9 +1,10 @@
-// What a memory card refuses by its own rules, on a real exFAT file system: a name holding ":",
+// What a memory card refuses by its own rules, on a real exFAT and a real FAT file system: a name holding ":",
 // "?", a line feed (as the pictures' dates "2024:05:06 09:07:08" make them), a symbolic link, two
 // names that differ only in case. A rename or a copy that meets one says what the card refused,
 // naming the item, where the driver's own answer would say "File not found" of an item that is
 // there.
 #include "ExfatMount.h"
+#include "FatMount.h"
 #include "Fso.h"
 #include "FsoCaseSupport.h"
 #include "FsoRefusals.h"
@@ -22,13 +23,28 @@ using testfiles::writeFile;
 
 namespace {
 
-class FsoCardRefusals : public ::testing::Test {
+enum class CardKind { Exfat, Fat };
+
+// Each test runs on a card of each kind, mounted for it.
+class FsoCardRefusals : public ::testing::TestWithParam<CardKind> {
 protected:
     void SetUp() override
     {
-        card = std::make_unique<testfiles::ExfatMount>();
-        if (!card->ok())
-            GTEST_SKIP() << "no exFAT file system for the test: " << card->why();
+        bool ok = false;
+        std::string why;
+        if (GetParam() == CardKind::Exfat) {
+            exfat = std::make_unique<testfiles::ExfatMount>();
+            ok = exfat->ok();
+            why = exfat->why();
+            cardPath = exfat->path();
+        } else {
+            fat = std::make_unique<testfiles::FatMount>();
+            ok = fat->ok();
+            why = fat->why();
+            cardPath = fat->path();
+        }
+        if (!ok)
+            GTEST_SKIP() << "no file system of the card's kind for the test: " << why;
     }
     // Empties a folder between cases.
     static void clear(const QString &folder)
@@ -39,9 +55,16 @@ protected:
                 ASSERT_TRUE(testfiles::removeTree(QFile::decodeName(path))) << path.toStdString();
         }
     }
-    std::unique_ptr<testfiles::ExfatMount> card;
+    std::unique_ptr<testfiles::ExfatMount> exfat;
+    std::unique_ptr<testfiles::FatMount> fat;
+    QString cardPath;
     testfiles::TempDir source;
 };
+
+INSTANTIATE_TEST_SUITE_P(Cards, FsoCardRefusals, ::testing::Values(CardKind::Exfat, CardKind::Fat),
+                         [](const ::testing::TestParamInfo<CardKind> &info) {
+                             return info.param == CardKind::Exfat ? "exFAT" : "FAT";
+                         });
 
 // The names a card cannot hold, and how a message lists what is wrong in them.
 const struct Unholdable {
@@ -58,50 +81,50 @@ const struct Unholdable {
 
 // A rename on the card to a name it cannot hold fails saying so, by the moves and by the renamer
 // the rename runs use, for a file and a folder alike, and the item keeps its name.
-TEST_F(FsoCardRefusals, ARenameToANameTheCardCannotHoldSaysSo)
+TEST_P(FsoCardRefusals, ARenameToANameTheCardCannotHoldSaysSo)
 {
     for (const bool isFolder : {false, true}) {
         for (const bool renamer : {false, true}) {
             for (const Unholdable &c : unholdableNames) {
                 SCOPED_TRACE(std::string(isFolder ? "folder" : "file") + (renamer ? ", renamer: " : ", move: ")
                              + c.name);
-                clear(card->path());
-                writeFile(card->path() + (isFolder ? "/item/inside.txt" : "/item"), "kept");
-                const auto before = entries(card->path());
+                clear(cardPath);
+                writeFile(cardPath + (isFolder ? "/item/inside.txt" : "/item"), "kept");
+                const auto before = entries(cardPath);
                 const QString to = QString::fromUtf8(c.name);
                 vb::Status st;
                 if (renamer) {
                     fso::ItemRenamer items;
-                    st = items.rename(card->path() + u'/', QStringLiteral("item"), to, isFolder);
+                    st = items.rename(cardPath + u'/', QStringLiteral("item"), to, isFolder);
                 } else {
-                    const QString from = card->path() + QStringLiteral("/item");
-                    st = isFolder ? fso::MoveFolder(from, card->path() + u'/' + to)
-                                  : fso::MoveFile(from, card->path() + u'/' + to);
+                    const QString from = cardPath + QStringLiteral("/item");
+                    st = isFolder ? fso::MoveFolder(from, cardPath + u'/' + to)
+                                  : fso::MoveFile(from, cardPath + u'/' + to);
                 }
                 EXPECT_EQ(st.number, vb::BadFileNameOrNumber) << st.description.toStdString();
                 EXPECT_EQ(st.description,
                           QStringLiteral("The file system here cannot hold %1 in a name").arg(c.characters));
-                EXPECT_EQ(entries(card->path()), before) << shown(entries(card->path()));
+                EXPECT_EQ(entries(cardPath), before) << shown(entries(cardPath));
             }
         }
     }
 }
 
 // The kernel's exfat and vfat drivers refuse such a name with EINVAL where exfat-fuse says
-// ENOENT: both are read as the card's refusal, on the card only; other answers keep their own
-// reasons.
-TEST_F(FsoCardRefusals, EitherDriversAnswerIsReadAsTheCardsRefusal)
+// ENOENT and fusefat EPERM: each is read as the card's refusal, on the card only; other answers
+// keep their own reasons.
+TEST_P(FsoCardRefusals, EitherDriversAnswerIsReadAsTheCardsRefusal)
 {
-    const QString onCard = card->path() + QStringLiteral("/2024:05:06 09:07:08.jpg");
+    const QString onCard = cardPath + QStringLiteral("/2024:05:06 09:07:08.jpg");
     const QString elsewhere = source.path() + QStringLiteral("/2024:05:06 09:07:08.jpg");
     const struct {
         int err;
         QString target;
         bool refused;
     } cases[] = {
-        {ENOENT, onCard, true},     {EINVAL, onCard, true},      {EACCES, onCard, false},
+        {ENOENT, onCard, true},     {EINVAL, onCard, true},      {EPERM, onCard, true},   {EACCES, onCard, false},
         {EEXIST, onCard, false},    {ENOENT, elsewhere, false},  {EINVAL, elsewhere, false},
-        {ENOENT, card->path() + QStringLiteral("/plain.jpg"), false},
+        {ENOENT, cardPath + QStringLiteral("/plain.jpg"), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target.toStdString() + ", errno " + std::to_string(c.err));
@@ -136,7 +159,7 @@ TEST(FsoNameRefusals, AFileSystemThatHoldsAnyNameKeepsItsOwnReasons)
 // link, two names that differ only in case), at the top or deep in a folder, fails naming that
 // item by its source path and what the card refuses; nothing is left on the card, and a move
 // leaves its source whole.
-TEST_F(FsoCardRefusals, ACopyOntoTheCardNamesTheItemItCannotTake)
+TEST_P(FsoCardRefusals, ACopyOntoTheCardNamesTheItemItCannotTake)
 {
     const QString src = source.path();
     const struct Case {
@@ -179,16 +202,16 @@ TEST_F(FsoCardRefusals, ACopyOntoTheCardNamesTheItemItCannotTake)
     for (const bool move : {false, true}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(move ? "move: " : "copy: ") + c.label);
-            clear(card->path());
+            clear(cardPath);
             clear(src);
             c.make();
             const auto before = entries(src);
-            const QString from = src + u'/' + c.top, to = card->path() + u'/' + c.top;
+            const QString from = src + u'/' + c.top, to = cardPath + u'/' + c.top;
             const vb::Status st = move ? (c.isFolder ? fso::MoveFolder(from, to) : fso::MoveFile(from, to))
                                        : (c.isFolder ? fso::CopyFolder(from, to) : fso::CopyFile(from, to));
             EXPECT_EQ(st.number, c.number) << st.description.toStdString();
             EXPECT_EQ(st.description, c.description.arg(move ? "moved" : "copied"));
-            EXPECT_TRUE(entries(card->path()).isEmpty()) << shown(entries(card->path()));
+            EXPECT_TRUE(entries(cardPath).isEmpty()) << shown(entries(cardPath));
             EXPECT_EQ(entries(src), before) << shown(entries(src));
         }
     }
@@ -196,7 +219,7 @@ TEST_F(FsoCardRefusals, ACopyOntoTheCardNamesTheItemItCannotTake)
 
 // A folder holding two names that differ only in case cannot go onto the card whole: the copy
 // and the move fail naming both, and leave nothing there.
-TEST_F(FsoCardRefusals, TwoNamesTheCardCannotTellApartAreNamedBoth)
+TEST_P(FsoCardRefusals, TwoNamesTheCardCannotTellApartAreNamedBoth)
 {
     const QString src = source.path();
     const struct Case {
@@ -211,7 +234,7 @@ TEST_F(FsoCardRefusals, TwoNamesTheCardCannotTellApartAreNamedBoth)
     for (const bool move : {false, true}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(move ? "move: " : "copy: ") + c.label);
-            clear(card->path());
+            clear(cardPath);
             clear(src);
             for (const QString &rel : c.made) {
                 if (rel.endsWith(u'/'))
@@ -220,7 +243,7 @@ TEST_F(FsoCardRefusals, TwoNamesTheCardCannotTellApartAreNamedBoth)
                     writeFile(src + "/pics/" + rel, rel.toUtf8());
             }
             const auto before = entries(src);
-            const QString from = src + "/pics", to = card->path() + "/pics";
+            const QString from = src + "/pics", to = cardPath + "/pics";
             const vb::Status st = move ? fso::MoveFolder(from, to) : fso::CopyFolder(from, to);
             EXPECT_EQ(st.number, vb::PathFileAccessError) << st.description.toStdString();
             // Whichever of the two the folder lists first is copied; the other is refused beside it.
@@ -232,7 +255,7 @@ TEST_F(FsoCardRefusals, TwoNamesTheCardCannotTellApartAreNamedBoth)
             };
             EXPECT_TRUE(st.description == text(c.first, c.second) || st.description == text(c.second, c.first))
                 << st.description.toStdString();
-            EXPECT_TRUE(entries(card->path()).isEmpty()) << shown(entries(card->path()));
+            EXPECT_TRUE(entries(cardPath).isEmpty()) << shown(entries(cardPath));
             EXPECT_EQ(entries(src), before) << shown(entries(src));
         }
     }
