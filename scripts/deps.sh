@@ -14,6 +14,9 @@ MORVANE_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang
 # A real exFAT file system on a loop device, as memory cards have it (the tests that need root make
 # and mount one: names that differ only in case, a mount without owners or modes).
 MORVANE_PACKAGES_TEST+=(exfatprogs exfat-fuse)
+# A real FAT file system as well, an image mounted by a FUSE driver (a machine's kernel may have no
+# vfat): what older cards refuse (names with ":", links, two names that differ only in case).
+MORVANE_PACKAGES_TEST+=(dosfstools fusefat)
 # MORVANE_PACKAGES_BENCH: what the benchmark scripts call on top (/usr/bin/time for peak memory,
 # perl rename to time against, bc for the scripts' arithmetic), installed when the benchmarks are
 # built.

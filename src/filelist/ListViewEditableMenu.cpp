@@ -9,6 +9,7 @@
 #include "MessageService.h"
 #include "ScanProgressSink.h"
 #include "Shell.h"
+#include "StoredNames.h"
 
 #include <QItemSelectionModel>
 
@@ -25,6 +26,16 @@ QString printable(QString text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = u'?';
     return text;
+}
+
+/** Why a copy or move to `destination` failed; where its name is taken, with the item on the
+ *  target that holds it, named as its folder keeps it (on a memory card, another spelling). */
+QString withHolder(const vb::Status &st, const QString &destination)
+{
+    if (st.number != vb::FileAlreadyExists || st.description != vb::errorText(vb::FileAlreadyExists))
+        return st.description;
+    const QString holder = fso::EntryHolding(destination);
+    return holder.isEmpty() ? st.description : st.description + QStringLiteral(": \"%1\"").arg(printable(holder));
 }
 
 /** One checked item as it was when the command started. */
@@ -127,7 +138,7 @@ void ListViewEditable::CopyOrMoveChecked(bool move)
         else
             st = item.isFolder ? fso::CopyFolder(source, destination) : fso::CopyFile(source, destination);
         if (!st)
-            failures << printable(source) + QStringLiteral(": ") + st.description;
+            failures << printable(source) + QStringLiteral(": ") + withHolder(st, destination);
         else if (move)
             relocateRows(item.folder, item.name, item.isFolder, target);
         ++done;

@@ -5,6 +5,7 @@
 #include "FsoRename.h"
 #include "FolderWalk.h"
 #include "FsoCopy.h"
+#include "FsoRefusals.h"
 #include "PathCodec.h"
 #include "PathParts.h"
 
@@ -97,6 +98,8 @@ vb::Status holdTarget(const QString &target, Held &held)
 // target as such.
 vb::Status moveFailure(int err, const QString &target)
 {
+    if (vb::Status refused = detail::renameRefusal(err, target); !refused)
+        return refused;
     if (err == ENOENT && !FolderExists(ParentOf(target)))
         return vb::Status::fail(vb::PathNotFound);
     struct stat s;
@@ -146,10 +149,10 @@ void dropTemporary(const Held &dst, const QByteArray &temporary, LeftBehind &lef
 // for their kind takes the name only `withSkipped`. What the copy read is noted in `copied`, and
 // the copy as it was made in `made`, where they are given.
 int copyWhole(const Held &src, const Held &dst, QList<QByteArray> &skipped, bool withSkipped, LeftBehind &left,
-              detail::CopiedEntries *copied = nullptr, struct stat *made = nullptr)
+              detail::CopyRefusal &refusal, detail::CopiedEntries *copied = nullptr, struct stat *made = nullptr)
 {
     QByteArray temporary;
-    int err = detail::copyToTemporary(src.fd, src.name, dst.fd, dst.name, temporary, skipped, copied);
+    int err = detail::copyToTemporary(src.fd, src.name, dst.fd, dst.name, temporary, skipped, copied, &refusal);
     if (err != 0) {
         // A temporary the copy could not remove is tried once more, which tells why it stays.
         if (!temporary.isEmpty())
@@ -198,10 +201,13 @@ vb::Status withLeftBehind(vb::Status status, const Held &dst, const LeftBehind &
     return status;
 }
 
-// The failure of a copy step of the held `src`: its errno, or the items it skipped for their
-// kind.
-vb::Status copyFailure(int err, const QList<QByteArray> &skipped, const QString &action, const Held &src)
+// The failure of a copy step of the held `src`: what the target refused, its errno, or the items
+// it skipped for their kind.
+vb::Status copyFailure(int err, const QList<QByteArray> &skipped, const QString &action, const Held &src,
+                       const detail::CopyRefusal &refusal = {})
 {
+    if (err != 0 && refusal.what != detail::Refused::Nothing)
+        return detail::refusalStatus(refusal, src.folder, action);
     if (err != 0)
         return fromErrno(err);
     if (!skipped.isEmpty())
@@ -370,9 +376,10 @@ vb::Status moveByCopy(const QString &source, const QString &target)
     detail::CopiedEntries copied;
     struct stat made {};
     LeftBehind left;
-    const int err = copyWhole(src, dst, skipped, false, left, &copied, &made);
+    detail::CopyRefusal refusal;
+    const int err = copyWhole(src, dst, skipped, false, left, refusal, &copied, &made);
     if (err != 0 || !skipped.isEmpty() || left.named.wroteMeanwhile())
-        return withLeftBehind(copyFailure(err, skipped, QStringLiteral("moved"), src), dst, left, true);
+        return withLeftBehind(copyFailure(err, skipped, QStringLiteral("moved"), src, refusal), dst, left, true);
     // Only what was copied is removed, and only while it is unchanged: an item another program put
     // in the source's place meanwhile (a file saved by renaming a new one over it) was never
     // copied, and stays, as does what was added to the source or written to in it meanwhile.
@@ -625,8 +632,9 @@ vb::Status copyChecked(const QString &source, const QString &target, bool folder
     detail::copyStep(detail::CopyStep::SourceChecked, src.name.constData());
     QList<QByteArray> skipped;
     LeftBehind left;
-    const int err = copyWhole(src, dst, skipped, true, left);
-    return withLeftBehind(copyFailure(err, skipped, QStringLiteral("copied"), src), dst, left);
+    detail::CopyRefusal refusal;
+    const int err = copyWhole(src, dst, skipped, true, left, refusal);
+    return withLeftBehind(copyFailure(err, skipped, QStringLiteral("copied"), src, refusal), dst, left);
 }
 
 } // namespace

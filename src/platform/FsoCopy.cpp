@@ -181,7 +181,10 @@ int copyContents(int in, int out, const struct stat &st)
 
 class Copier {
 public:
-    Copier(QList<QByteArray> &skipped, CopiedEntries *copied) : m_skipped(skipped), m_copied(copied) {}
+    Copier(QList<QByteArray> &skipped, CopiedEntries *copied, CopyRefusal *refusal)
+        : m_skipped(skipped), m_copied(copied), m_refusal(refusal)
+    {
+    }
 
     // Whether the copy made anything: the item first given to copy() is the first it makes, so
     // a copy that made nothing left nothing under its name (and found it taken on EEXIST).
@@ -205,7 +208,7 @@ public:
         const int err = copyItem(srcDir, srcName.constData(), m_top, dstDir, dstName, st, skip);
         if (skip)
             m_skipped.append(srcName);
-        return err;
+        return refusedAt(err, srcName);
     }
 
 private:
@@ -292,7 +295,7 @@ private:
         if (m_copied && ::fstatat(srcDir, srcName, &after, AT_SYMLINK_NOFOLLOW) == 0)
             noteRead(folder, srcName, st, after);
         if (::symlinkat(target.constData(), dstDir, dstName) != 0)
-            return errno;
+            return notMade(errno, dstDir, dstName, true);
         m_made = true;
         // The link itself, never what it leads to, and held by a handle: should the name have
         // been given to another item meanwhile (a hard link to someone else's file), that item
@@ -333,7 +336,7 @@ private:
         }
         const int out = ::openat(dstDir, dstName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (out < 0) {
-            const int err = errno;
+            const int err = notMade(errno, dstDir, dstName, false);
             ::close(in);
             return err;
         }
@@ -378,7 +381,7 @@ private:
             return errno;
         int err = 0;
         if (::mkdirat(dstDir, dstName, 0700) != 0) {
-            err = errno;
+            err = notMade(errno, dstDir, dstName, false);
         } else {
             m_made = true;
             fds[1] = ::openat(dstDir, dstName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -421,7 +424,7 @@ private:
         {
             FolderWalk walk(2, srcDir, dstDir);
             if (const int err = enter(walk, srcDir, srcName, m_top, dstDir, dstName); err != 0)
-                return err;
+                return refusedAt(err, srcName);
             top = walk.status(1);
             const int err = walk.run(
                 [&](const QByteArray &name) {
@@ -430,7 +433,8 @@ private:
                         return errno;
                     const struct stat folder = walk.status(0);
                     if (S_ISDIR(child.st_mode))
-                        return enter(walk, walk.fd(0), name, folder, walk.fd(1), name.constData());
+                        return refusedAt(enter(walk, walk.fd(0), name, folder, walk.fd(1), name.constData()),
+                                         walk.pathOf(name));
                     bool skip = false;
                     const int e =
                         S_ISREG(child.st_mode) && child.st_nlink > 1
@@ -438,7 +442,7 @@ private:
                             : copyItem(walk.fd(0), name.constData(), folder, walk.fd(1), name.constData(), child, skip);
                     if (skip)
                         m_skipped.append(walk.pathOf(name));
-                    return e;
+                    return refusedAt(e, walk.pathOf(name));
                 },
                 [&] { return finishFolder(walk); });
             if (err != 0)
@@ -478,8 +482,27 @@ private:
             });
     }
 
+    // Notes why the folder `dstDir` of the copy would not make `dstName` (a link when `link`)
+    // where the target's file system refused it by a rule of its own; returns `err`.
+    int notMade(int err, int dstDir, const char *dstName, bool link)
+    {
+        if (m_refusal && m_refusal->path.isEmpty())
+            noteRefusal(err, dstDir, dstName, link, m_made, *m_refusal);
+        return err;
+    }
+
+    // The failure `err` of the item at `path` (from the copied item's name): a refusal noted for
+    // it is its own.
+    int refusedAt(int err, const QByteArray &path)
+    {
+        if (err != 0 && m_refusal && m_refusal->what != Refused::Nothing && m_refusal->path.isEmpty())
+            m_refusal->path = path;
+        return err;
+    }
+
     QList<QByteArray> &m_skipped;
     CopiedEntries *m_copied;
+    CopyRefusal *m_refusal;
     struct stat m_top {};  // the folder of the item copied
     bool m_made = false;
     std::vector<FolderMode> m_modes;
@@ -548,13 +571,15 @@ size_t CopiedEntries::KeyHash::operator()(const Key &key) const
 }
 
 int copyToTemporary(int sourceDir, const QByteArray &source, int targetDir, const QByteArray &target,
-                    QByteArray &temporary, QList<QByteArray> &skipped, CopiedEntries *copied)
+                    QByteArray &temporary, QList<QByteArray> &skipped, CopiedEntries *copied, CopyRefusal *refusal)
 {
     temporary.clear();
     // A name already taken (by another copy's temporary) is passed for another.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = temporaryName(target);
-        Copier copier(skipped, copied);
+        if (refusal)
+            *refusal = {};
+        Copier copier(skipped, copied, refusal);
         const int err = copier.copy(sourceDir, source, targetDir, candidate.constData());
         if (!copier.madeAnything()) {
             if (err == EEXIST)

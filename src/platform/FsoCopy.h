@@ -14,6 +14,8 @@
  * copied once and its other names there are made hard links to that copy, as cp -a does; a
  * sparse file keeps its holes.
  */
+#include "FsoRefusals.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -116,9 +118,13 @@ private:
  *  failure with the copy removed (`temporary` empty) or, where it could not be (its folder made
  *  read-only meanwhile), left behind under the name `temporary` says. A source that is not copied for its kind gives 0 and an
  *  empty `temporary`. Items not copied for their kind are added to `skipped` (their paths from
- *  `source`); everything else is in the copy, and noted in `copied` where it is given. */
+ *  `source`); everything else is in the copy, and noted in `copied` where it is given. A copy
+ *  that stopped because the target would not make an item by a rule of its file system (a name
+ *  it cannot hold, a link it cannot store, two names it cannot tell apart) says so in `refusal`,
+ *  where it is given. */
 int copyToTemporary(int sourceDir, const QByteArray &source, int targetDir, const QByteArray &target,
-                    QByteArray &temporary, QList<QByteArray> &skipped, CopiedEntries *copied = nullptr);
+                    QByteArray &temporary, QList<QByteArray> &skipped, CopiedEntries *copied = nullptr,
+                    CopyRefusal *refusal = nullptr);
 
 /** How far a removal went: its errno (0 when all went), how many items it removed, and the path
  *  of the item it stopped at (from the name it was given, the names below joined by "/"; empty

@@ -141,11 +141,14 @@ QString DroppedItemPaths::path(const QString &argument)
         m_resolved = resolved.text;
         m_resolvedError = resolved.error;
         m_resolvedFolderBytes = byteLength(resolvedFolder());
+        m_resolvedFolds = m_resolvedError == 0 && m_stored.mayFold(m_resolved);
     }
     if (m_resolvedError != 0)
         m_failure = fso::KernelReason(m_resolvedError);
     if (name.isEmpty())
         return m_resolved;
+    if (m_failure.isEmpty() && m_resolvedFolds)
+        name = m_stored.of(m_resolved, name);
     // An item whose path is longer than the kernel takes cannot be renamed by its path.
     if (m_failure.isEmpty() && m_resolvedFolderBytes + byteLength(name) >= PATH_MAX)
         m_failure = fso::KernelReason(ENAMETOOLONG);
@@ -195,7 +198,7 @@ DroppedItemPaths::Resolved DroppedItemPaths::resolve(const QString &folder)
 bool DroppedItemPaths::isBareName(const QString &argument) const
 {
     return !argument.isEmpty() && !m_workingFolder.isNull() && !m_folder.isNull() && m_folder == m_workingFolder
-           && m_resolvedError == 0 && !argument.contains(u'/') && argument != QLatin1String(".")
+           && m_resolvedError == 0 && !m_resolvedFolds && !argument.contains(u'/') && argument != QLatin1String(".")
            && argument != QLatin1String("..") && m_resolvedFolderBytes + byteLength(argument) < PATH_MAX;
 }
 

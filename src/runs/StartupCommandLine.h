@@ -3,6 +3,8 @@
  * The three ways Vexlo can be started: with no arguments, as a rename-drop run (a ".rnp" file
  * followed by the dropped files and folders) or as an open-files run (paths joined by "|").
  */
+#include "StoredNames.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -34,7 +36,10 @@ QStringList SplitCommandLine(const QString &line);
  * gives for it. The working folder is asked for once, and each folder is resolved once, however
  * often the arguments come back to it (a folder given before the files inside it). A folder is
  * resolved in one pass over its parts that stops at the first one missing or too long, as the
- * kernel stops, so that an argument of many parts costs in proportion to its length.
+ * kernel stops, so that an argument of many parts costs in proportion to its length. In a folder
+ * that does not tell case apart (a memory card), the last component is the entry it finds, named
+ * as the folder keeps it ("Photo.jpg" given for "photo.jpg" is "photo.jpg"): that is the item
+ * renamed, and the name its new one is compared with.
  *
  * An argument that cannot be placed so has a failure(): its folder could not be resolved (the
  * kernel's reason: "File not found", "Permission denied", "Not a directory", ...), its path
@@ -53,7 +58,8 @@ public:
 
     /** True when path() gives `argument` as a bare name in the folder path() resolved last,
      *  the working folder, and places it: the item's folder is then resolvedFolder() and its
-     *  name `argument`. */
+     *  name `argument`. Never in a folder that may not tell case apart, where the name is looked
+     *  up. */
     bool isBareName(const QString &argument) const;
     /** The folder path() resolved last, ending in "/". */
     QString resolvedFolder() const;
@@ -83,6 +89,10 @@ private:
     /** The bytes of resolvedFolder(). */
     qsizetype m_resolvedFolderBytes = 0;
     QString m_failure;
+    /** Whether the folder resolved last may not tell case apart: its items' names are looked up
+     *  in it, as it keeps them. */
+    bool m_resolvedFolds = false;
+    fso::StoredNames m_stored;
     /** Each folder text resolved so far, to its resolution (the folders above it are not kept:
      *  the memory stays in proportion to the arguments' length). */
     QHash<QString, Resolved> m_resolvedFolders;

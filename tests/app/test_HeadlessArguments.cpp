@@ -1,6 +1,7 @@
 // How the unattended rename-drop run takes its arguments: each is a path byte for byte, as the
 // kernel resolves it from the working folder (links, "." and "..", names that are not UTF-8 ...),
 // and an argument the kernel cannot reach is a row that fails with the kernel's reason.
+#include "ExfatMount.h"
 #include "HeadlessFixture.h"
 #include "PathCodec.h"
 #include "TestFiles.h"
@@ -39,6 +40,36 @@ TEST_F(HeadlessRun, EveryArgumentIsAName)
         EXPECT_EQ(testfiles::readFile(at(QStringLiteral("x_") + name)), name.toUtf8());
         EXPECT_FALSE(existsRaw(at(name)));
     }
+}
+
+// On a memory card (a real exFAT file system, which does not tell case apart), an argument
+// spelled unlike the name the card keeps is the entry it finds: "img_0001.jpg" given for
+// "IMG_0001.JPG" is renamed to lower case, never taken for a name that is already lower case, and
+// "PHOTO.JPG" given for "Photo.JPG" is never refused as taken by that very file. Given as a bare
+// name in the working folder, as a path, and for a folder.
+TEST_F(HeadlessRun, AnArgumentSpelledUnlikeTheCardsNameIsTheEntryItFinds)
+{
+    testfiles::ExfatMount card;
+    if (!card.ok())
+        GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const QString dcim = card.path() + QStringLiteral("/DCIM");
+    ASSERT_TRUE(QDir().mkpath(dcim + QStringLiteral("/Trip")));
+    testfiles::writeFile(dcim + QStringLiteral("/IMG_0001.JPG"), "first");
+    testfiles::writeFile(dcim + QStringLiteral("/Photo.JPG"), "photo");
+    testfiles::writeFile(dcim + QStringLiteral("/Trip/inside.jpg"), "inside");
+    engine::RenameSettings lower;
+    lower.checkOnly({QStringLiteral("Change Case"), QStringLiteral("Extension")});
+    lower.CaseMode = engine::CaseOption::Lower;
+    lower.ExtensionMode = engine::ExtensionOption::Lower;
+    const RunResult r = run({writeRnp(lower), QStringLiteral("img_0001.jpg"), dcim + QStringLiteral("/PHOTO.JPG"),
+                             dcim + QStringLiteral("/TRIP/")},
+                            dcim);
+    EXPECT_EQ(r.exitCode, app::modMain::AllRenamed) << r.errors.toStdString();
+    EXPECT_EQ(QDir(dcim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"img_0001.jpg", "photo.jpg", "trip"}));
+    EXPECT_EQ(testfiles::readFile(dcim + QStringLiteral("/img_0001.jpg")), "first");
+    EXPECT_EQ(testfiles::readFile(dcim + QStringLiteral("/photo.jpg")), "photo");
+    EXPECT_EQ(testfiles::readFile(dcim + QStringLiteral("/trip/inside.jpg")), "inside");
 }
 
 TEST_F(HeadlessRun, LinksAreItemsAndPathsResolveAsTheKernelDoes)

@@ -212,6 +212,31 @@ TEST_F(HeadlessRun, ChangeCaseOnAMemoryCardRenamesEveryRow)
     EXPECT_EQ(testfiles::readFile(clash + QStringLiteral("/PHOTO_B.jpg")), "B");
 }
 
+// On a memory card (a real exFAT file system), a picture cannot take a name holding its date as
+// its tags hold it ("2024:05:06 09:07:08"): the row fails saying the card cannot hold ":" in a
+// name, where the card's driver says "File not found" of the picture that is there, and the
+// picture keeps its name.
+TEST_F(HeadlessRun, ANameTheCardCannotHoldFailsSayingWhy)
+{
+    testfiles::ExfatMount card;
+    if (!card.ok())
+        GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const QString dcim = card.path() + QStringLiteral("/DCIM");
+    testfiles::writeFile(dcim + QStringLiteral("/IMG_0001.JPG"), "picture");
+    const RunResult r =
+        run({prefixRnp(QStringLiteral("2024:05:06 09:07:08 ")), dcim + QStringLiteral("/IMG_0001.JPG")});
+
+    EXPECT_EQ(r.exitCode, app::modMain::SomeFailed) << r.errors.toStdString();
+    const QStringList lines = r.errorLines().filter(QStringLiteral("Row "));
+    ASSERT_EQ(lines.size(), 1) << r.errors.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Row 1: %1/IMG_0001.JPG -> %1/2024:05:06 09:07:08 IMG_0001.JPG: The file system "
+                                       "here cannot hold \":\" in a name")
+                            .arg(dcim));
+    EXPECT_EQ(QDir(dcim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"IMG_0001.JPG"});
+    EXPECT_EQ(testfiles::readFile(dcim + QStringLiteral("/IMG_0001.JPG")), "picture");
+}
+
 // A long list is looked up side by side: every row still gets its own item's size, in argument
 // order, also across a change of folder in the middle of the list.
 TEST_F(HeadlessRun, EachItemOfALongListKeepsItsOwnLookUp)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -381,7 +382,7 @@ TEST_F(CopyMove, AMoveThatCouldNotRemoveItsSourceMovesNothing)
 // writing allowed (a real exFAT file system, umask=000), as a user without root's override: the
 // card can hold neither the user's owner nor the bits nor the times, and every copy stands all the
 // same, a move removing its source. An item whose name the card holds under another spelling is
-// refused with "File already exists", and what the card held stays.
+// refused with "File already exists", naming the card's item, and what the card held stays.
 TEST_F(CopyMove, OntoACardOfAnotherUserEveryItemIsCopiedOrMoved)
 {
     testfiles::ExfatMount card(QStringLiteral("uid=12345,gid=12345,umask=000"));
@@ -405,8 +406,8 @@ TEST_F(CopyMove, OntoACardOfAnotherUserEveryItemIsCopiedOrMoved)
     if (!asUser)
         GTEST_SKIP() << "cannot give up the permission override of root";
     ASSERT_EQ(messages.shown.size(), 1u) << messages.prompts().join(u'\n').toStdString();
-    EXPECT_EQ(messages.shown[0].prompt,
-              "1 of 3 items could not be copied:\n\n" + source + "clash.txt: File already exists");
+    EXPECT_EQ(messages.shown[0].prompt, "1 of 3 items could not be copied:\n\n" + source
+                                            + "clash.txt: File already exists: \"" + onCard + "CLASH.TXT\"");
     EXPECT_EQ(testfiles::readFile(onCard + "a.txt"), "alpha");
     EXPECT_EQ(testfiles::readFile(onCard + "sub/inner.txt"), "inner");
     EXPECT_EQ(testfiles::readFile(onCard + "b.txt"), "beta");
@@ -416,4 +417,59 @@ TEST_F(CopyMove, OntoACardOfAnotherUserEveryItemIsCopiedOrMoved)
     EXPECT_TRUE(QFile::exists(source + "a.txt"));
     EXPECT_FALSE(QFile::exists(source + "b.txt"));
     EXPECT_EQ(folderOf("b.txt"), onCard);
+}
+
+// "Copy Checked To" and "Move Checked To" onto a memory card (a real exFAT file system) of items
+// the card cannot take: each failure names the item and what the card refuses (a name it cannot
+// hold, a link it cannot store, two names it cannot tell apart inside a folder, a name it holds
+// under another spelling, naming that item on the card); nothing of them is left on the card, a
+// move leaves them where they were, and what the card can take is copied or moved.
+TEST_F(CopyMove, OntoACardEachRefusalNamesTheItemAndWhatTheCardRefuses)
+{
+    testfiles::ExfatMount card;
+    if (!card.ok())
+        GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const QString onCard = card.path() + u'/';
+    testfiles::writeFile(source + "2024:05:06 09:07:08.jpg", "picture");
+    testfiles::writeFile(source + "pairs/x.txt", "lower");
+    testfiles::writeFile(source + "pairs/X.TXT", "upper");
+    ASSERT_EQ(::symlink("a.txt", QFile::encodeName(source + "latest").constData()), 0);
+    list.setRecursive(false);
+    list.Scan();
+    const QStringList refused = {"2024:05:06 09:07:08.jpg", "pairs", "latest", "clash.txt"};
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        for (const QString &name : QDir(onCard).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QFile::remove(onCard + name) || QDir(onCard + name).removeRecursively()) << name.toStdString();
+        testfiles::writeFile(onCard + "CLASH.TXT", "on the card");
+        messages.shown.clear();
+        check(refused + QStringList{move ? "b.txt" : "a.txt"});
+        dialogs.answers << card.path();
+        move ? list.mnuMove_Click() : list.mnuCopy_Click();
+        const QString action = move ? QStringLiteral("moved") : QStringLiteral("copied");
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString prompt = messages.shown[0].prompt;
+        EXPECT_TRUE(prompt.startsWith("4 of 5 items could not be " + action + ":\n\n")) << prompt.toStdString();
+        const QString pairs = source + "pairs/";
+        for (const QString &line :
+             {source + "2024:05:06 09:07:08.jpg: \"" + source + "2024:05:06 09:07:08.jpg\" cannot be " + action
+                  + ": the target's file system cannot hold \":\" in a name.",
+              source + "latest: \"" + source + "latest\" cannot be " + action
+                  + ": it is a symbolic link, which the target's file system cannot store.",
+              source + "clash.txt: File already exists: \"" + onCard + "CLASH.TXT\""})
+            EXPECT_TRUE(prompt.contains(line)) << line.toStdString() << "\nin\n" << prompt.toStdString();
+        const QString either = source + "pairs: \"%1\" cannot be " + action + " beside \"%2\": the target's file "
+                                                                                "system does not tell the two names apart.";
+        EXPECT_TRUE(prompt.contains(either.arg(pairs + "X.TXT", pairs + "x.txt"))
+                    || prompt.contains(either.arg(pairs + "x.txt", pairs + "X.TXT")))
+            << prompt.toStdString();
+        const QString taken = move ? QStringLiteral("b.txt") : QStringLiteral("a.txt");
+        EXPECT_EQ(QDir(onCard).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                         QDir::Name),
+                  QStringList({"CLASH.TXT", taken}));
+        EXPECT_EQ(testfiles::readFile(onCard + "CLASH.TXT"), "on the card");
+        for (const char *kept : {"2024:05:06 09:07:08.jpg", "pairs/x.txt", "pairs/X.TXT", "clash.txt", "a.txt"})
+            EXPECT_TRUE(QFile::exists(source + QLatin1String(kept))) << kept;
+        EXPECT_TRUE(QFileInfo(source + "latest").isSymLink());
+    }
 }

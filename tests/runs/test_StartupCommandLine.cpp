@@ -1,4 +1,5 @@
 #include "BoundedChild.h"
+#include "ExfatMount.h"
 #include "ProcessLimits.h"
 #include "StartupCommandLine.h"
 #include "TestFiles.h"
@@ -142,6 +143,53 @@ TEST(StartupCommandLine, DroppedItemPathsResolveEachFolderAsTheKernelDoes)
             SCOPED_TRACE(argument);
             const QString given = QString::fromLatin1(argument);
             EXPECT_EQ(shared.path(given), kernelResolved(base + u'/' + given));
+        }
+    }
+    QDir::setCurrent(kept);
+}
+
+// On a memory card (a real exFAT file system, which does not tell case apart), an argument's last
+// part is the entry it finds, named as the card keeps it, relative or absolute, a file or a folder;
+// a name that finds nothing keeps its own text. Where case is told apart, a name is its own.
+TEST(StartupCommandLine, DroppedItemPathsNameEachItemAsItsFolderKeepsIt)
+{
+    testfiles::ExfatMount card;
+    if (!card.ok())
+        GTEST_SKIP() << "no exFAT file system for the test: " << card.why();
+    const QString dcim = card.path() + QStringLiteral("/DCIM");
+    ASSERT_TRUE(QDir().mkpath(dcim + QStringLiteral("/Trip")));
+    for (const char *name : {"photo.jpg", "IMG_0001.JPG", "Straße.txt", "ÉTÉ.png"})
+        testfiles::writeFile(dcim + u'/' + QString::fromUtf8(name), name);
+    QTemporaryDir elsewhere;
+    testfiles::writeFile(elsewhere.filePath(QStringLiteral("photo.jpg")), "elsewhere");
+    const QString kept = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dcim));
+    const struct {
+        QString argument, path;
+    } cases[] = {
+        {"Photo.jpg", dcim + "/photo.jpg"},
+        {"photo.jpg", dcim + "/photo.jpg"},
+        {dcim + "/PHOTO.JPG", dcim + "/photo.jpg"},
+        {"img_0001.jpg", dcim + "/IMG_0001.JPG"},
+        {"../DCIM/trip/", dcim + "/Trip"},
+        {"STRASSE.txt", dcim + "/STRASSE.txt"},  // the card's own folding: "ß" is no "SS" there
+        {"STRAßE.TXT", dcim + "/Straße.txt"},
+        {"été.PNG", dcim + "/ÉTÉ.png"},
+        {"missing.jpg", dcim + "/missing.jpg"},
+        {elsewhere.filePath("PHOTO.JPG"), elsewhere.filePath("PHOTO.JPG")},
+        {elsewhere.filePath("photo.jpg"), elsewhere.filePath("photo.jpg")},
+    };
+    DroppedItemPaths shared;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.argument.toStdString());
+            DroppedItemPaths alone;
+            for (DroppedItemPaths *paths : {&shared, &alone}) {
+                if (paths->isBareName(c.argument))
+                    ADD_FAILURE() << "taken as it stands in a folder that does not tell case apart";
+                EXPECT_EQ(paths->path(c.argument), c.path);
+                EXPECT_TRUE(paths->failure().isEmpty()) << paths->failure().toStdString();
+            }
         }
     }
     QDir::setCurrent(kept);
