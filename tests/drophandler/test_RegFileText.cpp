@@ -123,6 +123,44 @@ TEST(RegFileText, WritesWhatItReadsBack)
     EXPECT_EQ(reread.findValue(Key, "Arguments")->text(), "line one\nline two");
 }
 
+// Comment lines come back where they stood: above their key or value line (which may move, keys
+// being written in name order), the file's own at its top or end; and they read back the same.
+TEST(RegFileText, KeepsTheCommentLines)
+{
+    const std::string header = "Windows Registry Editor Version 5.00\n\n";
+    const struct {
+        const char *what;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"only comments", "; one\r\n\r\n;two\n", header + "; one\n;two\n\n"},
+        {"before the header, and parted from the first key by a blank line",
+         "; top\n" + header + "; mine\n\n[HKCR\\B]\n", header + "; top\n; mine\n\n[HKEY_CLASSES_ROOT\\B]\n\n"},
+        {"right above the first key, which another key now comes before",
+         header + "; about B\n[HKCR\\B]\n[HKCR\\A]\n",
+         header + "[HKEY_CLASSES_ROOT\\A]\n\n; about B\n[HKEY_CLASSES_ROOT\\B]\n\n"},
+        {"above values, indented, and at the end",
+         header + "[HKCR\\A]\n  ; about x\n\"x\"=\"1\"\n; about the default\n@=\"0\"\n; the end\n",
+         header + "[HKEY_CLASSES_ROOT\\A]\n; about the default\n@=\"0\"\n; about x\n\"x\"=\"1\"\n\n; the end\n"},
+        {"above deletion lines: to the next line that stays",
+         header + "[HKCR\\A]\n; about y\n\"y\"=-\n\"x\"=\"1\"\n[HKCR\\C]\n[HKCR\\D]\n; about the deletion\n"
+                  "[-HKCR\\C]\n[HKCR\\B]\n",
+         header + "[HKEY_CLASSES_ROOT\\A]\n; about y\n\"x\"=\"1\"\n\n; about the deletion\n[HKEY_CLASSES_ROOT\\B]\n\n"
+                  "[HKEY_CLASSES_ROOT\\D]\n\n"},
+        {"of a key listed twice", header + "; first\n[HKCR\\A]\n; second\n[HKCR\\A]\n",
+         header + "; first\n; second\n[HKEY_CLASSES_ROOT\\A]\n\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RegistryStore store;
+        ASSERT_TRUE(RegFileText::parse(c.text, store));
+        EXPECT_EQ(RegFileText::format(store), c.written);
+        RegistryStore reread;
+        ASSERT_TRUE(RegFileText::parse(c.written, reread));
+        EXPECT_EQ(RegFileText::format(reread), c.written);
+    }
+}
+
 TEST(RegistryStore, DeletesOnlyKeysWithoutSubkeys)
 {
     RegistryStore store;
