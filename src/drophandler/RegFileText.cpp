@@ -321,10 +321,13 @@ bool RegFileText::parse(std::string_view text, RegistryStore &store)
         store.addValueComments(currentKey, name, comments);
         comments.clear();
     }
-    if (sawKey) {
+    if (!store.keys().empty()) {
         store.addTrailingComments(comments);
     } else {
-        store.addLeadingComments(fileComments);
+        // No key stays (none was listed, or every one was deleted again): every comment is the
+        // file's own, under the header.
+        if (!sawKey)
+            store.addLeadingComments(fileComments);
         store.addLeadingComments(comments);
     }
     return true;
