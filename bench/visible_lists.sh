@@ -131,19 +131,22 @@ window() {
 # Moves window $1 to the top left corner of the screen (where the spots below lie) and gives it
 # the keyboard. "windowmove --sync" waits until the window is seen at its new place, and never
 # returns when the window manager puts it back before that (a window centred again right after it
-# appears): each try is given a few seconds, and then the window's place says whether it moved.
-# The client area lies below the frame's title bar, hence the margin.
-to_corner() {
+# appears): each try is given a few seconds, and then the window's place says whether it moved. It
+# must still be there a moment later, in case it was put back just after. The client area lies
+# below the frame's title bar, hence the margin.
+in_corner() {
     local x="" y=""
+    read -r x y < <(xdotool getwindowgeometry "$1" 2>/dev/null |
+        awk '/Position:/ { split($2, p, ","); print p[1], p[2] }') || true
+    [ -n "$x" ] && [ -n "$y" ] && [ "$x" -lt 100 ] && [ "$y" -lt 100 ]
+}
+to_corner() {
     for _ in 1 2 3 4 5; do
         timeout 5 xdotool windowmove --sync "$1" 0 0 >/dev/null 2>&1 || true
-        read -r x y < <(xdotool getwindowgeometry "$1" 2>/dev/null |
-            awk '/Position:/ { split($2, p, ","); print p[1], p[2] }') || true
-        if [ -n "$x" ] && [ -n "$y" ] && [ "$x" -lt 100 ] && [ "$y" -lt 100 ]; then
+        if in_corner "$1" && sleep 0.5 && in_corner "$1"; then
             timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
             return 0
         fi
-        sleep 0.2
     done
     return 1
 }
