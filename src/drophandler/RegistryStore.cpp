@@ -191,6 +191,15 @@ void removeKilledTemporaries(const std::string &target)
     closedir(entries);
 }
 
+/** Removes `path` when it still names the file open as `fd`. */
+void removeIfStill(const std::string &path, int fd)
+{
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && sameEntry(opened, named))
+        unlink(path.c_str());
+}
+
 /**
  * Makes the temporary a save writes: "target.XXXXXX", 0600, locked for as long as its descriptor
  * stays open. -1 when none can be made.
@@ -207,11 +216,9 @@ int makeLockedTemporary(const std::string &target, std::string &temporary)
         struct stat made {};
         struct stat named {};
         const bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
-        const bool stillNamed = fstat(fd, &made) == 0 && lstat(temporary.c_str(), &named) == 0 && sameEntry(made, named);
-        if (locked && stillNamed)
+        if (locked && fstat(fd, &made) == 0 && lstat(temporary.c_str(), &named) == 0 && sameEntry(made, named))
             return fd;
-        if (stillNamed)
-            unlink(temporary.c_str());
+        removeIfStill(temporary, fd);
         close(fd);
     }
     return -1;
@@ -314,7 +321,7 @@ bool RegistryStore::save(const std::string &filePath) const
     const mode_t mode = exists ? (existing.st_mode & 07777) : newFileMode();
     written = written && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
-        unlink(temporary.c_str());
+        removeIfStill(temporary, fd);
         close(fd);
         return false;
     }
