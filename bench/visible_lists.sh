@@ -128,6 +128,29 @@ window() {
     return 1
 }
 
+# Moves window $1 to the top left corner of the screen (where the spots below lie) and gives it
+# the keyboard. "windowmove --sync" waits until the window is seen at its new place, and never
+# returns when the window manager puts it back before that (a window centred again right after it
+# appears): each try is given a few seconds, and then the window's place says whether it moved. It
+# must still be there a moment later, in case it was put back just after. The client area lies
+# below the frame's title bar, hence the margin.
+in_corner() {
+    local x="" y=""
+    read -r x y < <(xdotool getwindowgeometry "$1" 2>/dev/null |
+        awk '/Position:/ { split($2, p, ","); print p[1], p[2] }') || true
+    [ -n "$x" ] && [ -n "$y" ] && [ "$x" -lt 100 ] && [ "$y" -lt 100 ]
+}
+to_corner() {
+    for _ in 1 2 3 4 5; do
+        timeout 5 xdotool windowmove --sync "$1" 0 0 >/dev/null 2>&1 || true
+        if in_corner "$1" && sleep 0.5 && in_corner "$1"; then
+            timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+            return 0
+        fi
+    done
+    return 1
+}
+
 # Stops the script: a step did nothing (or could not be made), so no figure of it means anything.
 fail() {
     echo "visible_lists: $*; no figures printed" >&2
@@ -221,8 +244,7 @@ round() {
     running=$pid
     local main
     main=$(window Morvane) || fail "$name: the main window did not come up"
-    xdotool windowmove --sync "$main" 0 0 >/dev/null 2>&1 || true
-    xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+    to_corner "$main" || fail "$name: the main window could not be moved to the top left corner"
     local watched settle
     watched=$(date +%s.%N)
     settle=$("$probe" time root "$pid" 1000 -)
@@ -263,7 +285,7 @@ round() {
     relist_peak=$(peak_kib "$pid")
 
     # "&Rename": the rename window fills its grid with every checked row.
-    xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+    timeout 5 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
     pause pause_grid "$main" "${main_spot[@]}" alt+r
     grid_peak=$(peak_kib "$pid")
     # The rename window is the one with the keyboard once "&Rename" brought it up.
@@ -278,8 +300,7 @@ round() {
     # "&Rename Now!" with the "Suffix" action, the window moved to the top left corner: a click
     # on the action list's "Suffix", checked with the space bar; a click into its box, "_r"
     # typed; "&Preview", then "&Rename Now!".
-    xdotool windowmove --sync "$renamer" 0 0 >/dev/null 2>&1 || true
-    xdotool windowactivate --sync "$renamer" >/dev/null 2>&1 || true
+    to_corner "$renamer" || fail "$name: the rename window could not be moved to the top left corner"
     find_controls "$renamer" "$home" renamer
     point_at "$renamer" suffix_action
     xdotool click 1 >/dev/null

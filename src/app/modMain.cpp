@@ -89,8 +89,8 @@ void modMain::BuildWindows()
     m_renamer = std::make_unique<renamewin::frmRenamer>(m_state);
     m_renamer->setTokenPickers(m_pickers.get());
     m_wiring = renamewin::connectRenamer(*m_main, *m_renamer);
-    auto *configs = new settingsfiles::RenListManInstance(*m_renamer);
-    connect(m_main.get(), &mainwin::frmMain::unloading, configs, &settingsfiles::RenListManInstance::Unload);
+    auto *configs = new renamewin::RenListManInstance(*m_renamer);
+    connect(m_main.get(), &mainwin::frmMain::unloading, configs, &renamewin::RenListManInstance::Unload);
     new replacelists::ReplaceListDialogs(m_state, *m_renamer, m_main.get(), m_pickers.get());
     // The main window's unloading closes the date and time pickers; the random and MP3 pickers
     // stay until the user closes them or the program ends.

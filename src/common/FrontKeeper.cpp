@@ -1,9 +1,9 @@
 #include "FrontKeeper.h"
 
+#include "DisplayInput.h"
 #include "ExposeWatch.h"
 #include "OnTopLending.h"
 #include "WindowRelations.h"
-#include "XFocusFilter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

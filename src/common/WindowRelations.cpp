@@ -1,9 +1,9 @@
 #include "WindowRelations.h"
 
+#include "DisplayInput.h"
 #include "OnTopLending.h"
 #include "PickerStacking.h"
 #include "QtServices.h"
-#include "XFocusFilter.h"
 
 #include <QApplication>
 #include <QCursor>

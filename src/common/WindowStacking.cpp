@@ -1,12 +1,12 @@
 #include "WindowStacking.h"
 
+#include "DisplayInput.h"
 #include "OnTopLending.h"
 #include "PickerStacking.h"
 #include "WindowRelations.h"
 
 #include "FramedPlacement.h"
 #include "FrontKeeper.h"
-#include "XFocusFilter.h"
 
 #include <QApplication>
 #include <QCoreApplication>

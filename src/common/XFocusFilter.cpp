@@ -1,5 +1,6 @@
 #include "XFocusFilter.h"
 
+#include "DisplayInput.h"
 #include "FrontKeeper.h"
 #include "WindowRelations.h"
 #include "WindowStacking.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -45,30 +45,14 @@ constexpr quint8 kX11NotifyPointer = 5;  // and above: the pointer's window, the
 constexpr quint8 kX11NotifyNormal = 0;   // neither a grab's start nor its end
 constexpr quint8 kX11GenericEvent = 35;
 
-// The last press of a pointer button on the display.
-struct Press {
-    QPoint at;
-    QElapsedTimer since;
-};
-Press lastPress;
-// Since a key was last pressed on the display (which key is not looked at).
-QElapsedTimer lastKeyPress;
 // The input extension's major opcode once the program follows the presses; 0 while it does not.
 quint8 inputExtension = 0;
-// Since the keyboard came to the window of the program that has it, and to the one before.
-QElapsedTimer keyboardArrived, keyboardArrivedBefore;
 // The requests to the window manager other than to activate a window, while the program hears them.
 QList<quint32> windowManagerRequests;
 // The root window, while the program follows its children for the task bar's requests.
 quint32 followedRoot = 0;
 // The atom of a request to activate a window, once the program hears such requests.
 quint32 activeWindowAtom = 0;
-// The window a task bar (or another pager) last asked the window manager to activate.
-struct TaskBarRequest {
-    quint32 window = 0;
-    QElapsedTimer since;
-};
-TaskBarRequest lastTaskBarRequest;
 constexpr quint8 kX11ClientMessage = 33;
 // The source of an activation request from a task bar or pager, as the desktop standard has it.
 constexpr quint32 kSourcePager = 2;
@@ -98,6 +82,7 @@ bool followPresses()
         return false;
     }
     inputExtension = input->major_opcode;
+    record::pressesFollowed(true);
     // The requests a task bar makes to activate a window go to the root window, to the window
     // manager and to every client that follows the root's children.
     const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(connection, root);
@@ -191,10 +176,8 @@ public:
     {
         if (qGuiApp)
             connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [](QWindow *focus) {
-                if (!focus)
-                    return;
-                keyboardArrivedBefore = keyboardArrived;
-                keyboardArrived.start();
+                if (focus)
+                    record::keyboardArrived();
             });
     }
 
@@ -215,8 +198,7 @@ public:
         std::memcpy(&source, bytes + 12, 4);
         if (type != activeWindowAtom || source != kSourcePager || !programWindow(window))
             return type == activeWindowAtom || windowManagerRequests.contains(type);
-        lastTaskBarRequest.window = window;
-        lastTaskBarRequest.since.start();
+        record::taskBarRequest(window);
         QTimer::singleShot(kPressArrivalMs, this, [] {
             bringBackHiddenBox(BoxCall::UserAsked);
             QWidget *active = QApplication::activeWindow();
@@ -235,16 +217,16 @@ public:
         const Raw raw = rawPress(message);
         if (raw == Raw::KeyPress) {
             // Only when, not which: the user did something.
-            lastKeyPress.start();
+            record::keyPress();
             return true;
         }
         if (raw == Raw::ButtonPress) {
             // The pointer does not move while its button goes down: where it is now is where
             // the press was.
-            lastPress.at = QCursor::pos();
-            lastPress.since.start();
+            const QPoint at = QCursor::pos();
+            record::press(at);
             // A click on a window of the program a hidden box blocks brings the box back.
-            QTimer::singleShot(0, this, [at = lastPress.at] {
+            QTimer::singleShot(0, this, [at] {
                 for (QWidget *top : QApplication::topLevelWidgets())
                     if (isFramedWindow(top) && top->isVisible() && !top->isMinimized() && top->frameGeometry().contains(at)) {
                         bringBackHiddenBox(BoxCall::UserAsked);
@@ -314,43 +296,6 @@ void renewOwnerOnDisplay(QWidget *window, QWidget *owner)
         window->hide();
         window->show();
     }
-}
-
-bool pressesFollowed()
-{
-    return inputExtension != 0;
-}
-
-std::optional<QPoint> recentPress(int withinMs)
-{
-    if (!inputExtension || !lastPress.since.isValid() || lastPress.since.elapsed() > withinMs)
-        return std::nullopt;
-    return lastPress.at;
-}
-
-std::optional<QPoint> pressGivingTheKeyboard(int withinMs)
-{
-    const std::optional<QPoint> press = recentPress(withinMs);
-    // A press before the keyboard came to the window it went to before cannot have given it to
-    // the window that has it now.
-    if (!press || (keyboardArrivedBefore.isValid() && keyboardArrivedBefore.elapsed() <= lastPress.since.elapsed()))
-        return std::nullopt;
-    return press;
-}
-
-bool userActedWithin(qint64 ms)
-{
-    return (lastPress.since.isValid() && lastPress.since.elapsed() < ms)
-        || (lastKeyPress.isValid() && lastKeyPress.elapsed() < ms);
-}
-
-bool askedByTaskBar(const QWidget *window, int withinMs)
-{
-    if (!window || !lastTaskBarRequest.since.isValid() || lastTaskBarRequest.since.elapsed() > withinMs
-        || !window->windowHandle() || window->windowHandle()->winId() != WId(lastTaskBarRequest.window))
-        return false;
-    // A click after the request is the user's latest word.
-    return !lastPress.since.isValid() || lastPress.since.elapsed() > lastTaskBarRequest.since.elapsed();
 }
 
 } // namespace common::stacking

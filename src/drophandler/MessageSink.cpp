@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace drophandler {
@@ -31,11 +32,17 @@ void MessageSink::show(std::string_view caption, std::string_view text)
     line += text;
     line += '\n';
     if (const char *path = std::getenv(FileVariable); path && *path) {
-        const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // Opened without waiting (a FIFO would hold the drop until someone reads it); only a
+        // regular file takes the message, anything else is a file that cannot be written.
+        const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            writeAll(fd, line);
+            struct stat st {};
+            const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+            if (regular)
+                writeAll(fd, line);
             close(fd);
-            return;
+            if (regular)
+                return;
         }
     }
     writeAll(STDERR_FILENO, line);

@@ -250,10 +250,25 @@ bool RegFileText::parse(std::string_view text, RegistryStore &store)
     const std::vector<std::string_view> lines = splitLines(text);
     std::string currentKey;
     bool firstLine = true;
+    bool sawKey = false;
+    // Comment lines wait for the key or value line they stand above. Above the first key, those
+    // a blank line parts from it are the file's own.
+    std::string comments;
+    std::string fileComments;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         std::string_view line = trimmed(lines[index]);
-        if (line.empty() || line.front() == ';')
+        if (line.empty()) {
+            if (!sawKey) {
+                fileComments += comments;
+                comments.clear();
+            }
             continue;
+        }
+        if (line.front() == ';') {
+            comments += line;
+            comments += '\n';
+            continue;
+        }
         if (firstLine) {
             firstLine = false;
             if (line == Header || line == OldHeader)
@@ -275,6 +290,11 @@ bool RegFileText::parse(std::string_view text, RegistryStore &store)
             } else {
                 store.createKey(path);
                 currentKey = path;
+                if (!sawKey)
+                    store.addLeadingComments(fileComments);
+                store.addKeyComments(path, comments);
+                comments.clear();
+                sawKey = true;
             }
             continue;
         }
@@ -298,6 +318,17 @@ bool RegFileText::parse(std::string_view text, RegistryStore &store)
         if (!parseData(line, lines, index, type, bytes))
             return false;
         store.setValue(currentKey, name, type, std::move(bytes));
+        store.addValueComments(currentKey, name, comments);
+        comments.clear();
+    }
+    if (!store.keys().empty()) {
+        store.addTrailingComments(comments);
+    } else {
+        // No key stays (none was listed, or every one was deleted again): every comment is the
+        // file's own, under the header.
+        if (!sawKey)
+            store.addLeadingComments(fileComments);
+        store.addLeadingComments(comments);
     }
     return true;
 }
@@ -306,11 +337,17 @@ std::string RegFileText::format(const RegistryStore &store)
 {
     std::string out(Header);
     out += "\n\n";
+    if (!store.leadingComments().empty()) {
+        out += store.leadingComments();
+        out += '\n';
+    }
     for (const auto &[path, key] : store.keys()) {
+        out += key.comments;
         out += '[';
         out += key.path;
         out += "]\n";
         for (const auto &[name, value] : key.values) {
+            out += value.comments;
             if (value.name.empty())
                 out += '@';
             else
@@ -321,6 +358,7 @@ std::string RegFileText::format(const RegistryStore &store)
         }
         out += '\n';
     }
+    out += store.trailingComments();
     return out;
 }
 

@@ -30,7 +30,11 @@ class RegistryStore;
  * UTF-8, and string data are its bytes.
  *
  * Written: the header, then every key in name order with its values; strings that hold a line
- * break or a zero byte, or lack their terminating zero, are written as hex(1) data.
+ * break or a zero byte, or lack their terminating zero, are written as hex(1) data. Comment
+ * lines read are written again: those above a key or value line above it (with it, wherever
+ * its key now stands), those parted from the first key by a blank line (the file's own) under
+ * the header, and those after the last key or value at the end. Comments above a "[-path]" or
+ * a deleting value line go to the next key or value line. Blank lines are not kept.
  */
 class RegFileText {
 public:

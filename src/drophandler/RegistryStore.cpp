@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +135,95 @@ bool writeWholeFile(int fd, std::string_view text)
     return true;
 }
 
+constexpr std::size_t TemporarySuffix = 7; // "." and the six characters mkstemp fills in
+
+bool isAlphanumeric(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+/** True when @p entry is a name a save of @p base gives its temporary: "base." and six letters or digits. */
+bool isTemporaryOf(std::string_view entry, std::string_view base)
+{
+    if (entry.size() != base.size() + TemporarySuffix || entry.substr(0, base.size()) != base
+        || entry[base.size()] != '.')
+        return false;
+    for (const char c : entry.substr(base.size() + 1)) {
+        if (!isAlphanumeric(c))
+            return false;
+    }
+    return true;
+}
+
+bool sameEntry(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A save holds a lock on its temporary from its making to its rename, and the lock ends with the
+// process however it ends. A temporary of the file's name that the process's user owns and that
+// nobody holds is what a save left when it was killed: it is removed, if its name still leads to
+// the file that was found unheld. A link, a folder or a file with other links is not a temporary
+// of a save and stays; so does one another user owns.
+void removeKilledTemporaries(const std::string &target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR *entries = opendir(folder.c_str());
+    if (!entries)
+        return;
+    const int folderFd = dirfd(entries);
+    while (const dirent *entry = readdir(entries)) {
+        if (!isTemporaryOf(entry->d_name, base))
+            continue;
+        const int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat found {};
+        struct stat named {};
+        if (fstat(fd, &found) == 0 && S_ISREG(found.st_mode) && found.st_nlink == 1
+            && found.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0
+            && fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameEntry(found, named))
+            unlinkat(folderFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(entries);
+}
+
+/** Removes `path` when it still names the file open as `fd`. */
+void removeIfStill(const std::string &path, int fd)
+{
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && sameEntry(opened, named))
+        unlink(path.c_str());
+}
+
+/**
+ * Makes the temporary a save writes: "target.XXXXXX", 0600, locked for as long as its descriptor
+ * stays open. -1 when none can be made.
+ */
+int makeLockedTemporary(const std::string &target, std::string &temporary)
+{
+    // Another save may find the new file in the moment before it is locked, and take it for a
+    // killed save's: the file is made anew then.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + ".XXXXXX";
+        const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat made {};
+        struct stat named {};
+        const bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (locked && fstat(fd, &made) == 0 && lstat(temporary.c_str(), &named) == 0 && sameEntry(made, named))
+            return fd;
+        removeIfStill(temporary, fd);
+        close(fd);
+    }
+    return -1;
+}
+
 } // namespace
 
 bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const
@@ -210,14 +301,15 @@ bool RegistryStore::save(const std::string &filePath) const
     if (isNew && slash != std::string::npos && slash > 0 && !makeFolders(target.substr(0, slash)))
         return false;
 
+    removeKilledTemporaries(target);
+
     // The temporary file stays readable by the owner alone (mkstemp makes it 0600) until every
     // byte is written; only then does it take the file's own owner, group and permissions, or a
-    // new file's permissions.
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    // new file's permissions. Its lock is held until it is renamed: its descriptor stays open.
+    std::string temporary;
+    const int fd = makeLockedTemporary(target, temporary);
     if (fd < 0)
         return false;
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
     bool written = writeWholeFile(fd, text);
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
@@ -228,11 +320,12 @@ bool RegistryStore::save(const std::string &filePath) const
     }
     const mode_t mode = exists ? (existing.st_mode & 07777) : newFileMode();
     written = written && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    written = (close(fd) == 0) && written;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
-        unlink(temporary.c_str());
+        removeIfStill(temporary, fd);
+        close(fd);
         return false;
     }
+    close(fd);
     return true;
 }
 
@@ -268,7 +361,7 @@ bool RegistryStore::createKey(std::string_view path)
     if (!isValidPath(path))
         return false;
     if (!findKey(path))
-        keys_.emplace(std::string(path), RegistryKey{std::string(path), {}});
+        keys_.emplace(std::string(path), RegistryKey{std::string(path), {}, {}});
     return true;
 }
 
@@ -280,7 +373,7 @@ bool RegistryStore::setValue(std::string_view keyPath, std::string_view name, DW
     auto &values = keys_.find(keyPath)->second.values;
     auto it = values.find(name);
     if (it == values.end())
-        it = values.emplace(std::string(name), RegistryValue{std::string(name), type, {}}).first;
+        it = values.emplace(std::string(name), RegistryValue{std::string(name), type, {}, {}}).first;
     it->second.type = type;
     it->second.data = std::move(data);
     return true;
@@ -327,6 +420,29 @@ void RegistryStore::deleteTree(std::string_view path)
 void RegistryStore::clear()
 {
     keys_.clear();
+    leadingComments_.clear();
+    trailingComments_.clear();
+}
+
+bool RegistryStore::addKeyComments(std::string_view path, std::string_view lines)
+{
+    const auto key = keys_.find(path);
+    if (key == keys_.end())
+        return false;
+    key->second.comments += lines;
+    return true;
+}
+
+bool RegistryStore::addValueComments(std::string_view keyPath, std::string_view name, std::string_view lines)
+{
+    const auto key = keys_.find(keyPath);
+    if (key == keys_.end())
+        return false;
+    const auto value = key->second.values.find(name);
+    if (value == key->second.values.end())
+        return false;
+    value->second.comments += lines;
+    return true;
 }
 
 } // namespace drophandler

@@ -23,6 +23,8 @@ struct RegistryValue {
     std::string name;
     DWORD type = REG_SZ;
     std::string data;
+    /** The comment lines written above the value's line, each ending in a line break. */
+    std::string comments;
 
     /** The bytes read as text, whatever the type: everything before the first zero byte. */
     std::string text() const;
@@ -32,6 +34,8 @@ struct RegistryValue {
 struct RegistryKey {
     std::string path;
     std::map<std::string, RegistryValue, CaseInsensitiveLess> values;
+    /** The comment lines written above the key's line, each ending in a line break. */
+    std::string comments;
 };
 
 /**
@@ -62,6 +66,9 @@ public:
      * file 0666 without the bits of the process's umask. A symbolic link to a regular file is
      * written through: the file it leads to is replaced and the link stays. Anything else that
      * is not a regular file (a dangling link included) is never replaced: false.
+     * The temporary ("NAME.XXXXXX" beside the file) is locked until it is renamed; a save first
+     * removes such temporaries that the process's user owns and nobody holds locked: what saves
+     * killed before their end left.
      */
     bool save(const std::string &filePath) const;
 
@@ -83,10 +90,24 @@ public:
     void deleteTree(std::string_view path);
     void clear();
 
+    /**
+     * Comment lines a person wrote into the file, kept through every rewrite: those above a key
+     * or a value go with it (and go when it is deleted); the file's own stand at its top, under
+     * the header, or at its end. Each line ends in a line break.
+     */
+    bool addKeyComments(std::string_view path, std::string_view lines);
+    bool addValueComments(std::string_view keyPath, std::string_view name, std::string_view lines);
+    void addLeadingComments(std::string_view lines) { leadingComments_ += lines; }
+    void addTrailingComments(std::string_view lines) { trailingComments_ += lines; }
+    const std::string &leadingComments() const { return leadingComments_; }
+    const std::string &trailingComments() const { return trailingComments_; }
+
     const std::map<std::string, RegistryKey, CaseInsensitiveLess> &keys() const { return keys_; }
 
 private:
     std::map<std::string, RegistryKey, CaseInsensitiveLess> keys_;
+    std::string leadingComments_;
+    std::string trailingComments_;
 };
 
 } // namespace drophandler

@@ -17,14 +17,8 @@ constexpr char ApartmentModel[] = "Apartment";
 /** Any object of this library; its address tells which file the library was loaded from. */
 const char LibraryAnchor = 0;
 
-} // namespace
-
-std::string ServerRegistration::classKey()
-{
-    return std::string(ClassesRoot) + "\\CLSID\\" + GuidToString(CLSID_DropTargetObject);
-}
-
-std::string ServerRegistration::libraryPath()
+/** The full path of the file this library was loaded from, asked while it is being loaded. */
+std::string pathOfLoadedFile()
 {
     Dl_info info{};
     if (dladdr(&LibraryAnchor, &info) == 0 || !info.dli_fname || !*info.dli_fname)
@@ -35,6 +29,23 @@ std::string ServerRegistration::libraryPath()
     std::string path(resolved);
     std::free(resolved);
     return path;
+}
+
+// The loader knows the file by the name the host gave it, which may be relative to the host's
+// folder of that moment: it is resolved now, while the library is being loaded, since a host
+// that changes folder later would have the name resolved in a folder it was never loaded from.
+const std::string LoadedFrom = pathOfLoadedFile();
+
+} // namespace
+
+std::string ServerRegistration::classKey()
+{
+    return std::string(ClassesRoot) + "\\CLSID\\" + GuidToString(CLSID_DropTargetObject);
+}
+
+std::string ServerRegistration::libraryPath()
+{
+    return LoadedFrom;
 }
 
 HRESULT ServerRegistration::registerServer(const std::string &registryFile,

@@ -364,9 +364,19 @@ void frmMain::Check1_Click()
 void frmMain::Check2_Click()
 {
     AppState &s = m_state;
-    // The list searches the folder last chosen for it. Before one is chosen its folder is the
-    // root, and a search of its subfolders would list the whole machine: nothing is searched
-    // then, the box keeps its state and the folder chosen next is searched as it says.
+    // The list searches the folder last chosen for it. When it has none of its own (nothing
+    // listed yet, or only several folders' boxes ticked), the folder highlighted in the tree is
+    // the one the user sees chosen: it is searched. With none highlighted either the list's
+    // folder is the root, and a search of its subfolders would list the whole machine: nothing
+    // is searched then, the box keeps its state and the folder chosen next is searched as it says.
+    if (s.SearchRootFolder.isEmpty() || lvw2->Path() != s.SearchRootFolder) {
+        const QString highlighted = ftv->SelectedFolder();
+        if (!highlighted.isEmpty()) {
+            s.CurrentFolder = highlighted == QLatin1String("Desktop") ? common::GetDesktopPath() : highlighted;
+            s.SearchRootFolder = s.CurrentFolder;
+            lvw2->setPath(s.SearchRootFolder);
+        }
+    }
     if (s.SearchRootFolder.isEmpty() || lvw2->Path() != s.SearchRootFolder) {
         lvw2->setRecursive(Check2->isChecked());
         if (Check2->isChecked())

@@ -163,7 +163,10 @@ QWidget *frmMain::buildBottomPane()
     Text2 = named(new QPlainTextEdit(pane), "Text2");
     Text2->setReadOnly(true);
     Text2->setMaximumHeight(92);
-    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Searched folders' paths run long: a line wider than the pane wraps, between words where it
+    // can and anywhere in a path that has none, so every message reads whole without scrolling.
+    Text2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text2->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     cmdRename = button("cmdRename", QStringLiteral("&Rename"), QStringLiteral("Click to bring up the Renamer Window"), pane);
     QFont bold = cmdRename->font();

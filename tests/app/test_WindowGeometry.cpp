@@ -294,7 +294,7 @@ TEST_F(WindowGeometry, ListsBookmarksAttributesAndConfigurations)
         {"geometry_bname", [&] { return std::make_unique<mainwin::frmBName>(state, main); }},
         {"geometry_listman", [&] { return std::make_unique<mainwin::frmListMan>(state, main); }},
         {"geometry_attr", [&] { return std::make_unique<mainwin::frmAttr>(state, main); }},
-        {"geometry_renlistman", [&] { return std::make_unique<settingsfiles::frmRenListMan>(renamer); }},
+        {"geometry_renlistman", [&] { return std::make_unique<renamewin::frmRenListMan>(renamer); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

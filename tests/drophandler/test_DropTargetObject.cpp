@@ -1,11 +1,17 @@
 // Plays the file manager: registers a ".rnp" file type whose drop handler is Tamsel and whose
 // program is the argument recorder, drags data objects onto a drop target made through the
 // class factory, and reads what the started program received.
+#include "BoundedChild.h"
 #include "ShellHost.h"
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace shellhost;
 
@@ -26,6 +32,14 @@ std::vector<std::string> joined(std::vector<std::string> first, const std::vecto
 {
     first.insert(first.end(), rest.begin(), rest.end());
     return first;
+}
+
+std::string readAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 /** True when the process has no child at all: nothing the drop started was left to reap. */
@@ -248,6 +262,63 @@ TEST_F(DropTargetTest, AProgramThatCannotStartIsReportedAndTheDropStillSucceeds)
         EXPECT_FALSE(recordingExists());
         EXPECT_TRUE(noChildLeft());
     }
+}
+
+// A message file that is no regular file is refused at once, as the registry is: the message goes
+// to standard error and the drop ends. A FIFO nobody reads would otherwise hold the drop for good,
+// and one somebody reads would take the message away from where it is looked for. Each drop runs
+// in a child process that is given a few seconds, its standard error kept in a file.
+TEST_F(DropTargetTest, AMessageFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    const std::string program = path("missing/program");
+    registerFileType("@=" + regString(program) + "\n");
+    const std::string log = path("message place");
+    const std::string fifo = path("a fifo");
+    const struct {
+        const char *what;
+        bool link;      ///< the variable names a link to the FIFO
+        bool reader;    ///< somebody has the FIFO open for reading
+    } cases[] = {
+        {"a FIFO nobody reads", false, false},
+        {"a link to a FIFO nobody reads", true, false},
+        {"a FIFO somebody reads", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(log.c_str());
+        std::remove(fifo.c_str());
+        std::remove(path("stderr").c_str());
+        ASSERT_EQ(::mkfifo(c.link ? fifo.c_str() : log.c_str(), 0600), 0);
+        if (c.link) {
+            ASSERT_EQ(::symlink(fifo.c_str(), log.c_str()), 0);
+        }
+        const int reader = c.reader ? ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        ASSERT_EQ(c.reader, reader >= 0);
+        setenv("TAMSEL_MESSAGE_LOG", log.c_str(), 1);
+        const std::string errors = path("stderr");
+        const std::optional<int> result = testfiles::runInChild([&] {
+            const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+                return 2;
+            TestDataObject data(dropFilesBlock(items));
+            const DropOutcome outcome = drop(target, &data);
+            return outcome.enter == S_OK && outcome.drop == S_OK ? 0 : 1;
+        }, std::chrono::seconds(10));
+        setenv("TAMSEL_MESSAGE_LOG", path("messages.log").c_str(), 1);
+        ASSERT_TRUE(result.has_value()) << "the drop waited on the message file";
+        EXPECT_EQ(*result, 0);
+        EXPECT_EQ(readAll(errors), "Wyncourt: Couldn't run \"" + program + "\"!\n");
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO took the message";
+            ::close(reader);
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(log.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+    std::remove(log.c_str());
+    std::remove(fifo.c_str());
 }
 
 // Paths beyond what the system lets a program start with: the user is told why.

@@ -2,7 +2,11 @@
 #include "RegFileText.h"
 #include "RegistryStore.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <sstream>
 
 using namespace drophandler;
 
@@ -121,6 +125,95 @@ TEST(RegFileText, WritesWhatItReadsBack)
     ASSERT_TRUE(RegFileText::parse(text, reread));
     EXPECT_EQ(RegFileText::format(reread), text);
     EXPECT_EQ(reread.findValue(Key, "Arguments")->text(), "line one\nline two");
+}
+
+// Comment lines come back where they stood: above their key or value line (which may move, keys
+// being written in name order), the file's own at its top or end; and they read back the same.
+TEST(RegFileText, KeepsTheCommentLines)
+{
+    const std::string header = "Windows Registry Editor Version 5.00\n\n";
+    const struct {
+        const char *what;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"only comments", "; one\r\n\r\n;two\n", header + "; one\n;two\n\n"},
+        {"before the header, and parted from the first key by a blank line",
+         "; top\n" + header + "; mine\n\n[HKCR\\B]\n", header + "; top\n; mine\n\n[HKEY_CLASSES_ROOT\\B]\n\n"},
+        {"right above the first key, which another key now comes before",
+         header + "; about B\n[HKCR\\B]\n[HKCR\\A]\n",
+         header + "[HKEY_CLASSES_ROOT\\A]\n\n; about B\n[HKEY_CLASSES_ROOT\\B]\n\n"},
+        {"above values, indented, and at the end",
+         header + "[HKCR\\A]\n  ; about x\n\"x\"=\"1\"\n; about the default\n@=\"0\"\n; the end\n",
+         header + "[HKEY_CLASSES_ROOT\\A]\n; about the default\n@=\"0\"\n; about x\n\"x\"=\"1\"\n\n; the end\n"},
+        {"above deletion lines: to the next line that stays",
+         header + "[HKCR\\A]\n; about y\n\"y\"=-\n\"x\"=\"1\"\n[HKCR\\C]\n[HKCR\\D]\n; about the deletion\n"
+                  "[-HKCR\\C]\n[HKCR\\B]\n",
+         header + "[HKEY_CLASSES_ROOT\\A]\n; about y\n\"x\"=\"1\"\n\n; about the deletion\n[HKEY_CLASSES_ROOT\\B]\n\n"
+                  "[HKEY_CLASSES_ROOT\\D]\n\n"},
+        {"of a key listed twice", header + "; first\n[HKCR\\A]\n; second\n[HKCR\\A]\n",
+         header + "; first\n; second\n[HKEY_CLASSES_ROOT\\A]\n\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RegistryStore store;
+        ASSERT_TRUE(RegFileText::parse(c.text, store));
+        EXPECT_EQ(RegFileText::format(store), c.written);
+        RegistryStore reread;
+        ASSERT_TRUE(RegFileText::parse(c.written, reread));
+        EXPECT_EQ(RegFileText::format(reread), c.written);
+    }
+}
+
+// Texts of random lines (keys, values, deletions, comments, blank lines), from a fixed seed: what
+// is written reads back to the same text, and without deletions no comment line is lost.
+// MORVANE_REG_SEED=N tries another seed.
+TEST(RegFileText, WrittenCommentsReadBackTheSame)
+{
+    const char *seedText = std::getenv("MORVANE_REG_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 58u;
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int parsed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = pick(2) ? "Windows Registry Editor Version 5.00\n" : "";
+        bool deletes = false;
+        std::multiset<std::string> comments;
+        const int lines = pick(14);
+        for (int i = 0; i < lines; ++i) {
+            const std::string n = std::to_string(pick(4));
+            switch (pick(7)) {
+            case 0: text += "\n"; break;
+            case 1: case 2: {
+                const std::string line = "; comment " + std::to_string(i);
+                comments.insert(line);
+                text += (pick(2) ? "  " : "") + line + (pick(2) ? "\r\n" : "\n");
+                break;
+            }
+            case 3: text += "[HKCR\\K" + n + "]\n"; break;
+            case 4: text += "[-HKCR\\K" + n + "]\n"; deletes = true; break;
+            case 5: text += "\"v" + n + "\"=\"x\"\n"; break;
+            default: text += "\"v" + n + "\"=-\n"; deletes = true; break;
+            }
+        }
+        RegistryStore store;
+        if (!RegFileText::parse(text, store))
+            continue;
+        ++parsed;
+        const std::string written = RegFileText::format(store);
+        RegistryStore reread;
+        ASSERT_TRUE(RegFileText::parse(written, reread)) << "seed " << seed << ", round " << round << ":\n" << text;
+        ASSERT_EQ(RegFileText::format(reread), written) << "seed " << seed << ", round " << round << ":\n" << text;
+        if (!deletes) {
+            std::multiset<std::string> kept;
+            std::istringstream in(written);
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty() && line.front() == ';')
+                    kept.insert(line);
+            ASSERT_EQ(kept, comments) << "seed " << seed << ", round " << round << ":\n" << text;
+        }
+    }
+    EXPECT_GT(parsed, 500);
 }
 
 TEST(RegistryStore, DeletesOnlyKeysWithoutSubkeys)

@@ -4,9 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace shellhost;
@@ -280,6 +287,186 @@ TEST_F(ServerRegistrationTest, ARegistryThatIsNoRegularFileIsRefusedAtOnceAndLef
         ::rmdir(target.c_str());
         std::remove(target.c_str());
     }
+}
+
+// A host may load the library by a name relative to its folder and change folder before it
+// registers: the path registered is the file that was loaded, never the name read again in the
+// folder of the moment (where another copy, or nothing, may stand). Each host is a child process.
+TEST_F(ServerRegistrationTest, TheFileLoadedIsRegisteredWhereverTheHostMovesAfterwards)
+{
+    const QString library = QString::fromStdString(TAMSEL_LIBRARY);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("host/lib"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("decoy/lib"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("empty"))));
+    ASSERT_TRUE(QFile::copy(library, QString::fromStdString(path("host/lib/libtamsel.so"))));
+    ASSERT_TRUE(QFile::copy(library, QString::fromStdString(path("decoy/lib/libtamsel.so"))));
+    char *resolved = realpath(path("host/lib/libtamsel.so").c_str(), nullptr);
+    ASSERT_NE(resolved, nullptr);
+    const std::string loaded = resolved;
+    std::free(resolved);
+
+    const char *const names[] = {"lib/libtamsel.so", "./lib/libtamsel.so", "lib/../lib/libtamsel.so"};
+    const char *const movesTo[] = {"decoy", "empty"};
+    for (const char *name : names) {
+        for (const char *folder : movesTo) {
+            SCOPED_TRACE(std::string(name) + ", then into " + folder);
+            std::remove(path("registry.reg").c_str());
+            const std::string host = path("host");
+            const std::string then = path(folder);
+            const std::optional<int> result = testfiles::runInChild([&] {
+                if (::chdir(host.c_str()) != 0)
+                    return 2;
+                void *handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+                if (!handle)
+                    return 3;
+                const auto registerServer =
+                    reinterpret_cast<DllRegisterServerFunction>(dlsym(handle, "DllRegisterServer"));
+                if (!registerServer || ::chdir(then.c_str()) != 0)
+                    return 4;
+                return registerServer() == S_OK ? 0 : 1;
+            });
+            ASSERT_TRUE(result.has_value());
+            EXPECT_EQ(*result, 0);
+            EXPECT_EQ(registryText(), "Windows Registry Editor Version 5.00\n\n" + ClassKey + "@=\"Wyncourt\"\n\n"
+                                          + ServerKey + "@=" + regString(loaded)
+                                          + "\n\"ThreadingModel\"=\"Apartment\"\n\n");
+        }
+    }
+}
+
+// Comment lines written into the registry by hand survive a registration: those above a key or a
+// value stay with it wherever it now stands, the file's own stay at its top and end. Unregistering
+// takes the comments of the keys it deletes with them, and no others.
+TEST_F(ServerRegistrationTest, TheCommentsOfAHandEditedRegistryAreKept)
+{
+    writeRegistry("; kept by hand\r\n"
+                  "Windows Registry Editor Version 5.00\r\n"
+                  "\r\n"
+                  "; the file types\r\n"
+                  "\r\n"
+                  "[HKEY_CLASSES_ROOT\\Morvane.RenameDrop\\ShellEx\\Wyncourt]\r\n"
+                  "  ; the program a drop starts\r\n"
+                  "@=\"/usr/bin/vexlo\"\r\n"
+                  "\r\n"
+                  "; what .rnp files are\r\n"
+                  "[HKEY_CLASSES_ROOT\\.rnp]\r\n"
+                  "@=\"Morvane.RenameDrop\"\r\n"
+                  "; the server, as an older install wrote it\r\n"
+                  + ServerKey + "@=\"/old/libtamsel.so\"\r\n"
+                  "; end of my keys\r\n");
+    const std::string fileComments = "; kept by hand\n; the file types\n\n";
+    const std::string typeKeys = "; what .rnp files are\n" + FileType + "\n";
+    const std::string handlerKey = "[HKEY_CLASSES_ROOT\\Morvane.RenameDrop\\ShellEx\\Wyncourt]\n"
+                                   "; the program a drop starts\n@=\"/usr/bin/vexlo\"\n\n";
+    EXPECT_EQ(registerServer(), S_OK);
+    EXPECT_EQ(registryText(), "Windows Registry Editor Version 5.00\n\n" + fileComments + typeKeys + ClassKey
+                                  + "@=\"Wyncourt\"\n\n; the server, as an older install wrote it\n" + ServerKey
+                                  + "@=" + regString(libraryPath()) + "\n\"ThreadingModel\"=\"Apartment\"\n\n"
+                                  + handlerKey + "; end of my keys\n");
+    EXPECT_EQ(unregisterServer(), S_OK);
+    EXPECT_EQ(registryText(), "Windows Registry Editor Version 5.00\n\n" + fileComments + typeKeys + handlerKey
+                                  + "; end of my keys\n");
+}
+
+// What a registration killed before its end left beside the registry (its temporary, which no
+// process holds any more) is removed by the next one; a temporary a registration still works on
+// (held locked), and whatever else stands beside the registry, stays as it is.
+TEST_F(ServerRegistrationTest, ARegistrationRemovesWhatKilledOnesLeftAndNothingElse)
+{
+    const bool root = ::geteuid() == 0;
+    const auto file = [this](const std::string &name) {
+        QFile f(QString::fromStdString(path(name)));
+        return f.open(QIODevice::WriteOnly) && f.write("left") == 4;
+    };
+    const auto link = [this, file](const std::string &name) {
+        return file("victim") && ::symlink("victim", path(name).c_str()) == 0;
+    };
+    const auto folder = [this](const std::string &name) { return ::mkdir(path(name).c_str(), 0700) == 0; };
+    const auto linkedTwice = [this, file](const std::string &name) {
+        return file(name) && ::link(path(name).c_str(), path("second link").c_str()) == 0;
+    };
+    const auto othersFile = [this, file, root](const std::string &name) {
+        return file(name) && (!root || ::chown(path(name).c_str(), 12345, 12345) == 0);
+    };
+    const struct {
+        const char *name;
+        std::function<bool(const std::string &)> make;
+        bool removed;
+    } cases[] = {
+        {"registry.reg.AbC123", file, true},
+        {"registry.reg.000000", file, true},
+        {"registry.reg.HeLd99", file, false},  // held below, as a registration at work holds it
+        {"registry.reg.AbC12", file, false},
+        {"registry.reg.AbC1234", file, false},
+        {"registry.reg.bak", file, false},
+        {"registry.reg.AB-123", file, false},
+        {"Registry.reg.AbC123", file, false},
+        {"other.reg.AbC123", file, false},
+        {"registry.reg.Link12", link, false},
+        {"registry.reg.Dir123", folder, false},
+        {"registry.reg.Hard12", linkedTwice, false},
+        {"registry.reg.Other1", othersFile, !root},  // another user's, where one may be made
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(c.make(c.name)) << c.name;
+    }
+    const int held = ::open(path("registry.reg.HeLd99").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(registerServer(), S_OK);
+    ::close(held);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat st {};
+        EXPECT_EQ(::lstat(path(c.name).c_str(), &st) != 0, c.removed);
+    }
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("victim"))));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("second link"))));
+    EXPECT_EQ(registryText(), "Windows Registry Editor Version 5.00\n\n" + registrationText());
+}
+
+// A registration killed while it writes (a registry made large, so that it writes for a while)
+// leaves its temporary; the next registration removes it. The child is stopped the moment its
+// temporary is seen, and killed only if it still stands then.
+TEST_F(ServerRegistrationTest, ARegistrationKilledWhileItWritesLeavesNothingForGood)
+{
+    addToRegistry("[HKEY_CLASSES_ROOT\\Morvane.Bulk]\n\"Bulk\"=hex:" + [] {
+        std::string hex;
+        for (int i = 0; i < 2'000'000; ++i)
+            hex += i == 0 ? "ab" : ",ab";
+        return hex;
+    }() + "\n");
+    const QDir folder(QString::fromStdString(path("")));
+    const auto temporaries = [&] { return folder.entryList({"registry.reg.??????"}, QDir::Files | QDir::Hidden); };
+    bool caught = false;
+    for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                TamselLibrary::instance().registerServer();
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!caught && std::chrono::steady_clock::now() < until) {
+            if (temporaries().isEmpty()) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            ::kill(child, SIGSTOP);
+            ASSERT_TRUE(testfiles::waitUntilStopped(child));
+            caught = !temporaries().isEmpty();
+            if (!caught)
+                ::kill(child, SIGCONT);
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(caught) << "no registration was caught while it wrote";
+    ASSERT_EQ(temporaries().size(), 1);
+
+    EXPECT_EQ(registerServer(), S_OK);
+    EXPECT_EQ(temporaries(), QStringList{});
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{"registry.reg"});
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "WindowHelpers.h"
 #include "frmRenamer.h"
 
-namespace settingsfiles {
+namespace renamewin {
 
 RenListManInstance::RenListManInstance(renamewin::frmRenamer &renamer)
     : QObject(&renamer), m_renamer(renamer)
@@ -38,4 +38,4 @@ void RenListManInstance::Unload()
     delete m_window.data();
 }
 
-} // namespace settingsfiles
+} // namespace renamewin

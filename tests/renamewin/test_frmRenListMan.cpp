@@ -16,7 +16,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
-using settingsfiles::frmRenListMan;
+using renamewin::frmRenListMan;
 using settingsfiles::RenameWindowState;
 
 namespace {
@@ -30,7 +30,7 @@ protected:
     {
         renamewin::frmRenamer &w = window();
         if (!instance) {
-            instance = new settingsfiles::RenListManInstance(w);
+            instance = new renamewin::RenListManInstance(w);
             w.show();
         }
         return w;
@@ -132,7 +132,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    settingsfiles::RenListManInstance *instance = nullptr;
+    renamewin::RenListManInstance *instance = nullptr;
 };
 
 } // namespace
@@ -520,6 +520,6 @@ TEST_F(RenListManTest, Screenshot)
     frmRenListMan *m = openManager();
     ASSERT_TRUE(m);
     clickEntry(*m, 0);
-    const QString path = testfiles::artifactFolder() + "/settingsfiles_frmRenListMan.png";
+    const QString path = testfiles::artifactFolder() + "/renamewin_frmRenListMan.png";
     ASSERT_TRUE(m->grab().save(path)) << path.toStdString();
 }

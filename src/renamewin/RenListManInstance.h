@@ -9,10 +9,8 @@
 #include <QPointer>
 
 namespace renamewin {
-class frmRenamer;
-}
 
-namespace settingsfiles {
+class frmRenamer;
 
 class frmRenListMan;
 
@@ -35,4 +33,4 @@ private:
     QPointer<frmRenListMan> m_window;
 };
 
-} // namespace settingsfiles
+} // namespace renamewin

@@ -16,7 +16,13 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace settingsfiles {
+namespace renamewin {
+
+using settingsfiles::LoadRenameConfigFile;
+using settingsfiles::LoadResult;
+using settingsfiles::RenameConfigFolder;
+using settingsfiles::RenameWindowState;
+using settingsfiles::WriteRenameConfigFile;
 
 namespace {
 
@@ -262,4 +268,4 @@ bool frmRenListMan::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace settingsfiles
+} // namespace renamewin

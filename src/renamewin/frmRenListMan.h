@@ -17,10 +17,8 @@ class QMenu;
 class QPushButton;
 
 namespace renamewin {
-class frmRenamer;
-}
 
-namespace settingsfiles {
+class frmRenamer;
 
 class frmRenListMan : public QWidget {
     Q_OBJECT
@@ -71,4 +69,4 @@ private:
     renamewin::FormLayout m_layout;
 };
 
-} // namespace settingsfiles
+} // namespace renamewin
