@@ -142,7 +142,7 @@ TEST(FsoNameRefusals, AFileSystemThatHoldsAnyNameKeepsItsOwnReasons)
     testfiles::TempDir folder;
     writeFile(folder.path() + "/item", "kept");
     const fso::MoveCalls saved = fso::setMoveCalls(
-        {[](const char *, const char *, unsigned) {
+        {[](int, const char *, int, const char *, unsigned) {
              errno = ENOENT;
              return -1;
          },
