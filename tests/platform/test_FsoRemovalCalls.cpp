@@ -265,3 +265,73 @@ TEST_F(FsoRemovalCalls, AFailedCopysLeftoverTemporaryIsNamed)
         }
     }
 }
+
+namespace {
+
+// Once the removal has renamed the file aside, another program saves a new file under its name,
+// and a writer is waiting for the file's lease (told by the lease's look, as the kernel tells a
+// break): the file cannot go, nor take its name back.
+int watchRenameAside(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
+{
+    const int result = fso::systemCalls().renameat2(fromDir, from, toDir, to, flags);
+    if (result == 0 && g_calls.removing && !g_calls.rewritten && std::strcmp(from, "doc.txt") == 0) {
+        g_calls.rewritten = true;
+        testfiles::writeRawFile(g_calls.folder + "/doc.txt", "saved anew");
+    }
+    return result;
+}
+
+int leaseBrokenOnceAside(int fd, int cmd, int arg)
+{
+    if (cmd == F_GETLEASE && g_calls.rewritten)
+        return F_UNLCK;
+    return fso::systemCalls().fcntl(fd, cmd, arg);
+}
+
+} // namespace
+
+// A file renamed aside for its removal whose lease is then broken, its own name taken meanwhile by
+// a file saved anew: both stay, the file under the aside name (NAME.moving-XXXXXX) with its bytes,
+// and the failure names it as it was and as it is.
+TEST_F(FsoRemovalCalls, AFileWhoseNameWasTakenWhileAsideStaysUnderTheAsideName)
+{
+    for (const Way &way : ways) {
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (alone ? ", alone" : ", in a folder"));
+            QString src, to;
+            fresh(way, src, to);
+            const QString folder = src + QStringLiteral("/data"), doc = folder + QStringLiteral("/doc.txt");
+            makeFolder(folder);
+            makeFile(doc, "doc as read");
+            const QString source = alone ? doc : folder;
+            const QString target = to + u'/' + fso::ItemName(source);
+            g_calls = {};
+            g_calls.folder = raw(folder);
+            fso::SystemCalls calls = fso::systemCalls();
+            calls.renameat2 = watchRenameAside;
+            calls.fcntl = leaseBrokenOnceAside;
+            vb::Status st;
+            {
+                const fsotest::MoveCallsFor restore(way.injected);
+                WithoutPermissionOverride asUser({CAP_CHOWN});
+                if (!asUser.ok())
+                    GTEST_SKIP() << "cannot give up the permission override of root";
+                const CallsInPlace inPlace(calls, removalBegins);
+                st = alone ? fso::MoveFile(source, target) : fso::MoveFolder(source, target);
+            }
+            ASSERT_TRUE(g_calls.rewritten);
+            const QStringList left = entries(folder);
+            ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+            EXPECT_EQ(left[0], QStringLiteral("doc.txt"));
+            EXPECT_TRUE(left[1].startsWith(QStringLiteral("doc.txt.moving-"))) << left[1].toStdString();
+            const QString aside = folder + u'/' + left[1];
+            EXPECT_EQ(testfiles::readFile(doc), QByteArray("saved anew"));
+            EXPECT_EQ(testfiles::readFile(aside), QByteArray("doc as read"));
+            EXPECT_FALSE(st);
+            EXPECT_TRUE(st.description.endsWith(
+                QStringLiteral(" Kept under another name, as its own could not be given back: \"%1\" as \"%2\".")
+                    .arg(doc, aside)))
+                << st.description.toStdString();
+        }
+    }
+}
