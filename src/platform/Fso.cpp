@@ -247,7 +247,8 @@ QString howRemoved(const detail::Removal &removal)
 }
 
 // What a message adds for the files left under the name they had for an instant before their
-// removal, their own being taken meanwhile: each as it was and as it is.
+// removal, their own not to be given back (taken meanwhile, or a file system that cannot rename
+// without replacing): each as it was and as it is.
 QString renamedNote(const Held &src, const detail::Removal &removal)
 {
     if (removal.renamedCount == 0)
@@ -255,7 +256,7 @@ QString renamedNote(const Held &src, const detail::Removal &removal)
     QStringList shown;
     for (const auto &[was, is] : removal.renamed)
         shown << shownAtSource(src, was) + QStringLiteral(" as ") + shownAtSource(src, is);
-    return QStringLiteral(" Kept under another name, its own having been taken meanwhile: %1.")
+    return QStringLiteral(" Kept under another name, as its own could not be given back: %1.")
         .arg(listed(shown, removal.renamedCount));
 }
 

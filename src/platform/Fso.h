@@ -34,8 +34,13 @@
  * the source's file system, a file or link unchanged in size, modification and change times since
  * it was read), and a folder only once it is empty: what another program added, saved over or
  * wrote to in the source meanwhile stays there, and the move fails saying the copy is whole and
- * naming what was left (ten at most, then how many more). (Each entry is looked at just before it
- * is removed by its name: one put in its place in the instant between the two still goes.) Should the removal stop (the source's
+ * naming what was left (ten at most, then how many more). A file goes only when no other program
+ * can have written to it since it was read: under a read lease (or, where none can be had, with its
+ * bytes compared with its copy's) it is looked at again, renamed aside (NAME.moving-XXXXXX, out of
+ * reach of a program that opens it by its name) and unlinked there; one that fails a look gets
+ * its name back, or, where that name was taken meanwhile, stays under the aside name, which the
+ * failure names. (A link is looked at just before it is removed by its name: one put in its place
+ * in the instant between the two still goes.) Should the removal stop (the source's
  * permissions changed meanwhile), or a file moved alone have changed while it was read, that
  * file's copy is taken back while it is still the copy made; a folder's copy stays whole at the
  * target and the failure says so: where the removal stopped and why, and what is left at the

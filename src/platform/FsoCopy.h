@@ -146,8 +146,9 @@ struct Removal {
     QList<QByteArray> unchecked;
     qsizetype uncheckedCount = 0;
     /** Of what was left, the files kept under the name they had for an instant before their
-     *  removal (NAME.moving-XXXXXX), their own name having been taken meanwhile: each path as
-     *  it was, and as it is. The first pairs, and how many. */
+     *  removal (NAME.moving-XXXXXX), their own not to be given back (taken meanwhile, or a file
+     *  system without a no-replace rename): each path as it was, and as it is. The first pairs,
+     *  and how many. */
     QList<QPair<QByteArray, QByteArray>> renamed;
     qsizetype renamedCount = 0;
 };
@@ -165,15 +166,23 @@ int removeItem(const QByteArray &path);
  *  and counted in the Removal's `left` (the first `Shown` paths kept). Stops at the first item
  *  that cannot be removed.
  *
- *  A file goes only while no other program holds it open for writing: a read lease is taken on
- *  it, which the kernel refuses while any writer or writable shared mapping exists (a write
- *  through a mapping need not move the file's times), and held while it is looked at and
- *  unlinked; a file a writer begins to open meanwhile stays. Where no lease can be had (a file
- *  of another user, a file system without leases), its bytes are compared with its copy, the
- *  item `targetName` of the folder `targetDir` (or that item's entry of the same path), which
- *  must still be the copy made; a file that differs, or whose copy cannot be read, stays. Names
- *  of one file removed here change its link count and change time: another name of it that
- *  shows only that change is still the entry copied. */
+ *  A file goes only when no other program can have written to it since the copy read it. A read
+ *  lease is taken on it, which the kernel refuses while any writer or writable shared mapping
+ *  exists (a write through a mapping need not move the file's times) and which makes a writer
+ *  that begins to open it wait; under the lease the file is looked at again (size, modification
+ *  and change times as read; where its times are whole seconds, as exFAT through FUSE and FAT
+ *  keep them, its bytes are compared with its copy's too), renamed aside to NAME.moving-XXXXXX
+ *  beside it (never over an item; it must still be the file held), and unlinked there once the
+ *  lease is seen unbroken. Where no lease can be had (a file of another user, a file system without
+ *  leases), its bytes are compared with its copy, the item `targetName` of the folder `targetDir`
+ *  (or that item's entry of the same path), which must still be the copy made; then it is renamed
+ *  aside, compared again, and unlinked only when its size and times are still what they were
+ *  after the rename. A file that differs, whose copy cannot be read, or whose lease was broken,
+ *  stays: it is given its name back (never over an item that took it meanwhile: then it stays
+ *  under the aside name, told in the Removal's `renamed`). A file that cannot be opened for want of
+ *  descriptors or memory stops the removal with that errno. Names of one file removed here change
+ *  its link count and change time: another name of it that shows only that change is still the
+ *  entry copied. */
 Removal removeCopiedAt(int parentFd, const QByteArray &name, const CopiedEntries &copied, int targetDir,
                        const QByteArray &targetName);
 

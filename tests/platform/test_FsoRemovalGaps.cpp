@@ -5,8 +5,8 @@
 // file is another user's). After each move, every byte either program wrote is at the source or
 // at the target, and the move reports success only when that is so with the source gone.
 //
-// MORVANE_REMOVAL_GAPS=wide runs it wider: a file moved alone besides its folder, a deeper folder
-// of more files, and moves onto the card too.
+// MORVANE_REMOVAL_GAPS=wide runs it wider: a deeper folder of more files, and moves onto the card
+// too.
 #include "ExfatMount.h"
 #include "Fso.h"
 #include "FsoCalls.h"
@@ -376,11 +376,14 @@ protected:
             wrong.push_back("the other program's bytes are lost");
         if (!holds("other: bytes"))
             wrong.push_back("other.txt is lost");
-        const bool replaced = wrote && (act.act == Act::Rewrite || act.act == Act::Map);
+        // (A save replaces the file by a new one: the bytes it had are the other program's to drop.)
+        const bool replaced = wrote && act.act != Act::Append;
         if (!replaced && !holds(Original))
             wrong.push_back("the bytes copied are lost");
         const QString data = place.from + QStringLiteral("/data");
         for (const auto &[path, content] : atSource) {
+            if (shape.alone && path == data + QStringLiteral("/other.txt"))
+                continue;  // not moved
             const bool own = path == data + QStringLiteral("/doc.txt") || path == data + QStringLiteral("/other.txt")
                              || path.startsWith(data + QStringLiteral("/sub/"));
             if (!own && !st.description.contains(path))
@@ -410,11 +413,9 @@ TEST_F(FsoRemovalGaps, NothingWrittenInAnyGapOfTheRemovalIsLost)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to give a file to another user and to mount a card";
-    std::vector<Shape> shapes = {{"a folder", false, false}};
-    if (wide()) {
-        shapes.push_back({"the file alone", true, false});
+    std::vector<Shape> shapes = {{"a folder", false, false}, {"the file alone", true, false}};
+    if (wide())
         shapes.push_back({"a deeper folder", false, true});
-    }
     const Who whos[] = {{"a user that may lease the file", false}, {"a user that may not lease it", true}};
     const auto started = std::chrono::steady_clock::now();
     int gapsInAll = 0;
