@@ -86,6 +86,19 @@ protected:
     std::unique_ptr<renamewin::MainFileList> mainList;
 };
 
+
+// Shows the Compose panel and ticks its action, as the user clicks its row and its box.
+void showAndTickCompose(renamewin::frmRenamer &renamer)
+{
+    int compose = -1;
+    for (int row = 0; row < renamer.List3->count(); ++row)
+        if (renamer.List3->item(row)->text() == QLatin1String("Compose"))
+            compose = row;
+    ASSERT_GE(compose, 0);
+    renamewintest::clickRow(renamer.List3, compose);
+    renamewintest::clickCheck(renamer.List3, compose);
+}
+
 } // namespace
 
 TEST_F(RenameRoad, FromTheMainListToTheRenamedFilesAndTheLog)
@@ -295,13 +308,7 @@ TEST_F(RenameRoad, PicturesWithoutThePictureDataKeepTheirNamesAndThePreviewSaysW
     main.cmdRename->click();
     ASSERT_EQ(renamer.GridPre->Rows(), 3u);
 
-    int compose = -1;
-    for (int row = 0; row < renamer.List3->count(); ++row)
-        if (renamer.List3->item(row)->text() == QLatin1String("Compose"))
-            compose = row;
-    ASSERT_GE(compose, 0);
-    renamewintest::clickRow(renamer.List3, compose);
-    renamewintest::clickCheck(renamer.List3, compose);
+    ASSERT_NO_FATAL_FAILURE(showAndTickCompose(renamer));
     ASSERT_TRUE(renamer.cmbCompose->isVisibleTo(&renamer));
     renamer.cmbCompose->setEditText(QStringLiteral("$Exif_date_$yyyy$"));
     renamewintest::clickCentre(renamer.Command15);
@@ -366,13 +373,7 @@ TEST_P(RenameRoadConfirmation, RowsThePreviewCouldNotNameAreLoggedWithTheirReaso
     main.cmdRename->click();
     ASSERT_EQ(renamer.GridPre->Rows(), 6u);
 
-    int compose = -1;
-    for (int row = 0; row < renamer.List3->count(); ++row)
-        if (renamer.List3->item(row)->text() == QLatin1String("Compose"))
-            compose = row;
-    ASSERT_GE(compose, 0);
-    renamewintest::clickRow(renamer.List3, compose);
-    renamewintest::clickCheck(renamer.List3, compose);
+    ASSERT_NO_FATAL_FAILURE(showAndTickCompose(renamer));
     for (const char *element : {"$Exif_date_$yyyymmdd$", "$Exif_Model"}) {
         renamer.cmbCompose->setFocus();
         renamer.cmbCompose->lineEdit()->selectAll();
