@@ -248,16 +248,26 @@ QString howRemoved(const detail::Removal &removal)
 
 // What a message adds for the files left under the name they had for an instant before their
 // removal, their own not to be given back (taken meanwhile, or a file system that cannot rename
-// without replacing): each as it was and as it is.
+// without replacing): each as it was and as it is; and for what another program wrote under a
+// name such a rename passed through: where it is kept.
 QString renamedNote(const Held &src, const detail::Removal &removal)
 {
-    if (removal.renamedCount == 0)
-        return QString();
-    QStringList shown;
-    for (const auto &[was, is] : removal.renamed)
-        shown << shownAtSource(src, was) + QStringLiteral(" as ") + shownAtSource(src, is);
-    return QStringLiteral(" Kept under another name, as its own could not be given back: %1.")
-        .arg(listed(shown, removal.renamedCount));
+    QString text;
+    if (removal.renamedCount > 0) {
+        QStringList shown;
+        for (const auto &[was, is] : removal.renamed)
+            shown << shownAtSource(src, was) + QStringLiteral(" as ") + shownAtSource(src, is);
+        text = QStringLiteral(" Kept under another name, as its own could not be given back: %1.")
+                   .arg(listed(shown, removal.renamedCount));
+    }
+    if (removal.writtenCount > 0) {
+        QStringList shown;
+        for (const auto &[was, is] : removal.written)
+            shown << shownAtSource(src, was) + QStringLiteral(" in ") + shownAtSource(src, is);
+        text += QStringLiteral(" What another program wrote while a file was renamed aside is kept apart: %1.")
+                    .arg(listed(shown, removal.writtenCount));
+    }
+    return text;
 }
 
 // What a move across file systems says when its copy is whole at `target` but the removal of its
@@ -306,6 +316,8 @@ QString whyLeft(const detail::Removal &removal)
         return QStringLiteral("is open for writing by another program");
     if (removal.uncheckedCount > 0)
         return QStringLiteral("could not be checked for another program's writes");
+    if (removal.writtenCount > 0)
+        return QStringLiteral("was renamed aside while another program wrote under a name it passed through");
     return QStringLiteral("changed while it was copied");
 }
 

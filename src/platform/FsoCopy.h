@@ -151,6 +151,12 @@ struct Removal {
      *  and how many. */
     QList<QPair<QByteArray, QByteArray>> renamed;
     qsizetype renamedCount = 0;
+    /** Bytes another program wrote under a name a file's rename aside passed through (on a file
+     *  system without a no-replace rename: the file's own name after it was linked aside, or the
+     *  placeholder under the aside name), kept in a file of their own; the file itself was left.
+     *  Each path written under, and the file keeping them. The first pairs, and how many. */
+    QList<QPair<QByteArray, QByteArray>> written;
+    qsizetype writtenCount = 0;
 };
 
 /** Removes the item `name` of the folder `parentFd`, a folder with everything in it, a link as
@@ -179,7 +185,10 @@ int removeItem(const QByteArray &path);
  *  aside, compared again, and unlinked only when its size and times are still what they were
  *  after the rename. A file that differs, whose copy cannot be read, or whose lease was broken,
  *  stays: it is given its name back (never over an item that took it meanwhile: then it stays
- *  under the aside name, told in the Removal's `renamed`). A file that cannot be opened for want of
+ *  under the aside name, told in the Removal's `renamed`). The rename aside is the program's one
+ *  no-replace rename (FsoRename.h): bytes another program wrote meanwhile under a name it passed
+ *  through are kept in a file of their own, told in the Removal's `written`, and the file moved
+ *  stays as one that failed a look. A file that cannot be opened for want of
  *  descriptors or memory stops the removal with that errno. Names of one file removed here change
  *  its link count and change time: another name of it that shows only that change is still the
  *  entry copied. */

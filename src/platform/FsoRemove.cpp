@@ -1,6 +1,7 @@
 #include "FolderWalk.h"
 #include "FsoCalls.h"
 #include "FsoCopy.h"
+#include "FsoRename.h"
 #include "FsoTemporaryName.h"
 
 #include <cerrno>
@@ -85,32 +86,20 @@ bool coarseTimes(const struct stat &st)
 }
 
 // Renames the entry `name` of `dir` to a new name beside it that no other program knows
-// (NAME.moving-XXXXXX), never over an item there; `aside` is given that name. Where the file
-// system has no no-replace rename, the new name is first taken by an empty file of this call's
-// own, which the rename then replaces. Returns 0 or an errno.
-int renameAside(int dir, const QByteArray &name, QByteArray &aside)
+// (NAME.moving-XXXXXX), by the program's one rename that never replaces an item (FsoRename.h), with
+// the system's calls whatever calls are in place for moves (a rename within one folder crosses no
+// file system); `aside` is given that name. A name taken meanwhile is tried again with another.
+// Where the file system has no no-replace rename, the new name is taken first (a hard link, or an
+// empty placeholder of the call's own held open): what another program wrote meanwhile under one
+// of the names the rename passes through is kept in a file of its own, told in `renamed`. Returns
+// 0 or an errno.
+int renameAside(int dir, const QByteArray &name, QByteArray &aside, Renamed &renamed)
 {
     for (int tries = 0; tries < 8; ++tries) {
         aside = movingName(name);
-        if (sys::renameat2(dir, name.constData(), dir, aside.constData(), RENAME_NOREPLACE) == 0)
-            return 0;
-        int err = errno;
-        if (err == EEXIST)
-            continue;
-        if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
-            return err;
-        const int held = sys::openat(dir, aside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (held < 0) {
-            if (errno == EEXIST)
-                continue;
-            return errno;
-        }
-        sys::close(held);
-        if (sys::renameat2(dir, name.constData(), dir, aside.constData(), 0) == 0)
-            return 0;
-        err = errno;
-        sys::unlinkat(dir, aside.constData(), 0);
-        return err;
+        renamed = renameNoReplace(dir, name, aside, systemMoveCalls());
+        if (renamed.err != EEXIST || renamed.wroteMeanwhile())
+            return renamed.err;
     }
     return EEXIST;
 }
@@ -144,11 +133,15 @@ void putBack(int dir, const QByteArray &name, const QByteArray &aside, QByteArra
 //    compared with its copy's, it is renamed aside, compared again, and unlinked only when its
 //    size, modification and change times are still what they were after the rename.
 // A file that fails a look is put back under its name and left; one whose name was taken while it
-// was aside stays under the aside name, given in `keptAs`. Notes in `own` the change time its
-// unlinking left on a file of other names. `err` is set on Failed.
+// was aside stays under the aside name, given in `keptAs`. Where the rename aside kept bytes another
+// program wrote meanwhile under a name it passed through (a file system without a no-replace
+// rename), the file is left as one that failed a look, and `written` is given that name and the
+// file keeping them (names of `dir`); bytes it could not keep stop the removal with the reason.
+// Notes in `own` the change time its unlinking left on a file of other names. `err` is set on
+// Failed.
 Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &folder, const struct stat &st,
                           const QByteArray &rel, const CopiedEntries &copied, const CopyPlace &place, OwnChanges &own,
-                          int &err, QByteArray &keptAs)
+                          int &err, QByteArray &keptAs, QPair<QByteArray, QByteArray> &written)
 {
     const auto noteOwn = [&](int fd) {
         struct stat after;
@@ -216,10 +209,21 @@ Outcome removeCopiedEntry(int dir, const QByteArray &name, const struct stat &fo
     }
     if (outcome == Outcome::Removed) {
         // Aside, the file is out of reach of a program that opens it by its name.
-        if (const int e = renameAside(dir, name, aside); e != 0) {
+        Renamed how;
+        if (const int e = renameAside(dir, name, aside, how); e != 0) {
             aside.clear();
             err = e;
             outcome = e == ENOENT ? Outcome::Vanished : Outcome::Failed;
+        } else if (how.wroteMeanwhile()) {
+            // Another program wrote while the rename took the aside name: the file stays, and
+            // what the other program wrote is named where it is kept.
+            outcome = Outcome::Changed;
+            if (!how.keptAs.isEmpty()) {
+                written = {how.keptFrom.isEmpty() ? aside : how.keptFrom, how.keptAs};
+            } else {
+                err = how.keptErr;
+                outcome = Outcome::Failed;
+            }
         } else if (!entryIsOpenFile(dir, aside, fd)) {
             // Another item took the name between the open and the rename: it goes back.
             outcome = Outcome::Changed;
@@ -346,12 +350,16 @@ void removeAt(int dirFd, const QByteArray &name, bool openUp, const CopiedEntrie
     const auto removeEntry = [&](int dir, const QByteArray &child, const struct stat &folderNow, const struct stat &now) {
         int err = 0;
         QByteArray keptAs;
+        QPair<QByteArray, QByteArray> written;
         const QByteArray rel = walking ? walk.pathOf(child) : child;
-        const Outcome came = removeCopiedEntry(dir, child, folderNow, now, rel, *copied, place, own, err, keptAs);
+        const Outcome came =
+            removeCopiedEntry(dir, child, folderNow, now, rel, *copied, place, own, err, keptAs, written);
         // A file whose own name was taken while it was aside is told by the name it has.
         const QByteArray &has = keptAs.isEmpty() ? child : keptAs;
         if (!keptAs.isEmpty() && removal.renamedCount++ < Shown)
             removal.renamed.append({pathOf(child), pathOf(keptAs)});
+        if (!written.second.isEmpty() && removal.writtenCount++ < Shown)
+            removal.written.append({pathOf(written.first), pathOf(written.second)});
         switch (came) {
         case Outcome::Removed: ++removal.removed; return 0;
         case Outcome::Vanished: return 0;

@@ -1,7 +1,8 @@
 #pragma once
 /**
  * The one rename of the program that never replaces what has the new name, below every caller: the
- * list's and a rename run's renamer, the moves and a copy's commit. In a folder held open (or by
+ * list's and a rename run's renamer, the moves, a copy's commit, and a moved file's rename aside
+ * before its removal. In a folder held open (or by
  * paths with AT_FDCWD), through the move's calls (Fso.h's MoveCalls, whose default goes through
  * the table of FsoCalls.h), so that a test can answer as any file system answers and act between
  * any two of its system calls.

@@ -31,6 +31,25 @@ using fsotest::Way;
 class FsoRemovalCalls : public fsotest::AcrossFileSystems {
 protected:
     FsoRemovalCalls() : AcrossFileSystems("/dev/shm/fso-calls-XXXXXX") {}
+
+    // A folder "data" of a fresh source holding doc.txt ("doc as read"), and where `way` moves it,
+    // or doc.txt alone.
+    struct DocToMove {
+        QString folder, doc, source, target, to;
+    };
+    DocToMove docToMove(const Way &way, bool alone)
+    {
+        DocToMove m;
+        QString src;
+        fresh(way, src, m.to);
+        m.folder = src + QStringLiteral("/data");
+        m.doc = m.folder + QStringLiteral("/doc.txt");
+        makeFolder(m.folder);
+        makeFile(m.doc, "doc as read");
+        m.source = alone ? m.doc : m.folder;
+        m.target = m.to + u'/' + fso::ItemName(m.source);
+        return m;
+    }
 };
 
 // While it lives, the removal's calls are `calls` (set up by the test from the system's own), and
@@ -298,13 +317,7 @@ TEST_F(FsoRemovalCalls, AFileWhoseNameWasTakenWhileAsideStaysUnderTheAsideName)
     for (const Way &way : ways) {
         for (const bool alone : {false, true}) {
             SCOPED_TRACE(std::string(way.name) + (alone ? ", alone" : ", in a folder"));
-            QString src, to;
-            fresh(way, src, to);
-            const QString folder = src + QStringLiteral("/data"), doc = folder + QStringLiteral("/doc.txt");
-            makeFolder(folder);
-            makeFile(doc, "doc as read");
-            const QString source = alone ? doc : folder;
-            const QString target = to + u'/' + fso::ItemName(source);
+            const auto [folder, doc, source, target, to] = docToMove(way, alone);
             g_calls = {};
             g_calls.folder = raw(folder);
             fso::SystemCalls calls = fso::systemCalls();
@@ -332,6 +345,122 @@ TEST_F(FsoRemovalCalls, AFileWhoseNameWasTakenWhileAsideStaysUnderTheAsideName)
                 QStringLiteral(" Kept under another name, as its own could not be given back: \"%1\" as \"%2\".")
                     .arg(doc, aside)))
                 << st.description.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// A file system without RENAME_NOREPLACE (it answers EINVAL to any flags), and without hard links
+// too when `g_calls.refusal` is set (EPERM, as exfat-fuse answers). While the removal renames
+// doc.txt aside, another program acts at the moment the rename takes the aside name: it writes
+// into the empty placeholder made under the aside name, just before the file is renamed over it;
+// or, where the aside name was taken by a link, it saves doc.txt anew just before the old name
+// goes to the temporary name, and saves it once more just before that save could be put back.
+int withoutNoReplace(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
+{
+    if (flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (g_calls.removing && !g_calls.rewritten && std::strcmp(from, "doc.txt") == 0) {
+        const QByteArray name(to);
+        if (name.startsWith("doc.txt.moving-")) {
+            g_calls.rewritten = true;
+            const int fd = ::openat(toDir, to, O_WRONLY | O_APPEND | O_CLOEXEC);
+            EXPECT_GE(fd, 0);
+            EXPECT_EQ(::write(fd, "written meanwhile", 17), 17);
+            ::close(fd);
+        } else if (name.startsWith("doc.txt.renaming-")) {
+            g_calls.rewritten = true;
+            testfiles::writeRawFile(g_calls.folder + "/doc.txt.new", "saved anew");
+            EXPECT_EQ(::rename(g_calls.folder + "/doc.txt.new", g_calls.folder + "/doc.txt"), 0);
+        }
+    }
+    return fso::systemCalls().renameat2(fromDir, from, toDir, to, flags);
+}
+
+int linkOrRefuse(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    if (g_calls.refusal != 0) {
+        errno = g_calls.refusal;
+        return -1;
+    }
+    if (g_calls.rewritten && QByteArray(from).startsWith("doc.txt.renaming-"))
+        testfiles::writeRawFile(g_calls.folder + "/doc.txt", "saved again");
+    return fso::systemCalls().linkat(fromDir, from, toDir, to, flags);
+}
+
+} // namespace
+
+// On a file system that cannot rename without replacing, what another program writes under a
+// name the removal's rename aside passes through is kept in a file of its own: the file moved is
+// then left, as one that failed a look, under the aside name (its own cannot be given back
+// safely there), and the failure names both. Every byte either program wrote is at the source or
+// the target, and the move is no success.
+TEST_F(FsoRemovalCalls, WhatAnotherProgramWritesWhileAFileGoesAsideIsKeptAndTheFileStays)
+{
+    const struct {
+        const char *name;
+        int linkRefusal;
+        QByteArray keptFrom;  // the name the other program wrote under, the aside name when empty
+        const char *keptMarker;
+        QByteArray kept;      // what is in the file that keeps its bytes
+        QByteArray atName;    // what doc.txt holds afterwards (empty: no doc.txt)
+    } cases[] = {
+        {"written into the placeholder", EPERM, {}, ".written-meanwhile-", "written meanwhile", {}},
+        {"saved under the old name twice", 0, "doc.txt", "doc.txt.renaming-", "saved anew", "saved again"},
+    };
+    for (const Way &way : ways) {
+        for (const auto &c : cases) {
+            for (const bool alone : {false, true}) {
+                SCOPED_TRACE(std::string(way.name) + ", " + c.name + (alone ? ", alone" : ", in a folder"));
+                const auto [folder, doc, source, target, to] = docToMove(way, alone);
+                g_calls = {};
+                g_calls.folder = raw(folder);
+                g_calls.refusal = c.linkRefusal;
+                fso::SystemCalls calls = fso::systemCalls();
+                calls.renameat2 = withoutNoReplace;
+                calls.linkat = linkOrRefuse;
+                vb::Status st;
+                {
+                    const fsotest::MoveCallsFor restore(way.injected);
+                    const CallsInPlace inPlace(calls, removalBegins);
+                    st = alone ? fso::MoveFile(source, target) : fso::MoveFolder(source, target);
+                }
+                ASSERT_TRUE(g_calls.rewritten);
+                EXPECT_FALSE(st) << "a file left is no success";
+                QString aside, kept;
+                for (const QString &name : entries(folder)) {
+                    if (name.startsWith(QStringLiteral("doc.txt.moving-")) && name.size() == 21)
+                        aside = folder + u'/' + name;
+                    else if (name.contains(QLatin1String(c.keptMarker)))
+                        kept = folder + u'/' + name;
+                }
+                ASSERT_FALSE(aside.isEmpty()) << entries(folder).join(u' ').toStdString();
+                ASSERT_FALSE(kept.isEmpty()) << entries(folder).join(u' ').toStdString();
+                EXPECT_EQ(entries(folder).size(), c.atName.isEmpty() ? 2 : 3) << entries(folder).join(u' ').toStdString();
+                EXPECT_EQ(testfiles::readFile(aside), QByteArray("doc as read")) << "the file stays";
+                EXPECT_EQ(testfiles::readFile(kept), c.kept) << "the other program's bytes are kept";
+                if (!c.atName.isEmpty()) {
+                    EXPECT_EQ(testfiles::readFile(doc), c.atName);
+                }
+                if (alone) {
+                    EXPECT_EQ(entries(to), QStringList()) << "the copy was taken back";
+                } else {
+                    EXPECT_EQ(testfiles::readFile(target + QStringLiteral("/doc.txt")), QByteArray("doc as read"));
+                }
+                const QString from = c.keptFrom.isEmpty() ? aside : folder + u'/' + QString::fromUtf8(c.keptFrom);
+                EXPECT_TRUE(st.description.contains(
+                    QStringLiteral(" Kept under another name, as its own could not be given back: \"%1\" as \"%2\".")
+                        .arg(doc, aside)))
+                    << st.description.toStdString();
+                EXPECT_TRUE(st.description.endsWith(
+                    QStringLiteral(" What another program wrote while a file was renamed aside is kept apart: \"%1\" "
+                                   "in \"%2\".")
+                        .arg(from, kept)))
+                    << st.description.toStdString();
+            }
         }
     }
 }
