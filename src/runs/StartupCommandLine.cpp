@@ -211,6 +211,9 @@ QString DotItemName(const QString &argument)
 
 bool NamesDotItem(const QString &argument)
 {
+    // "." and ".." end in a dot, before any slashes that follow them.
+    if (!argument.endsWith(u'.') && !argument.endsWith(u'/'))
+        return false;
     const QString name = DotItemName(argument);
     return name == QLatin1String(".") || name == QLatin1String("..");
 }

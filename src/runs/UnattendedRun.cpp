@@ -206,7 +206,11 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
         filelist::FileItemInfo info;
         info.Name = std::move(dropItem.name);
         info.Folder = folder.path;
-        builder.FillFileItem(info, dropItem.stat);
+        // The rows show no size or date texts: only the Modified text the row is given below,
+        // and a time that has none is no time, as in the file list.
+        builder.FillFileItemWithoutTexts(info, dropItem.stat);
+        if (info.LastWriteSecs != filelist::ListItem::NoTime && modifiedText(info.LastWriteSecs).isEmpty())
+            info.LastWriteSecs = filelist::ListItem::NoTime;
         const bool isFolder = info.TypeName == ShellFolderTypeName;
         MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
                           info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime : info.LastWriteSecs};
