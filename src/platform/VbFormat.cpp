@@ -94,6 +94,9 @@ std::optional<QString> namedFormat(const QDateTime &v, const QString &pattern)
 
 bool hasAmPm(const QString &pattern)
 {
+    // Each of them begins with an A.
+    if (!pattern.contains(u'a', Qt::CaseInsensitive))
+        return false;
     return pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
         || pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive)
         || pattern.contains(QLatin1String("AMPM"), Qt::CaseInsensitive);

@@ -8,6 +8,7 @@
 #include "FileItemBuilder.h"
 #include "MediaMetadataSource.h"
 #include "MessageService.h"
+#include "NewNameLookAhead.h"
 #include "Pacer.h"
 #include "PathCodec.h"
 #include "Preview.h"
@@ -57,9 +58,17 @@ public:
     {
         return m_state.services.messages ? m_state.services.messages->MsgBox(prompt, buttons, title) : int(msg::OK);
     }
+    void rowsPreviewed(const engine::PreviewTable &grid, size_t rows, bool ended) override
+    {
+        if (m_lookAhead)
+            m_lookAhead->previewed(grid, rows, ended);
+    }
+    /** The new names of the preview are looked up ahead of the renames by `lookAhead`. */
+    void lookAheadWith(NewNameLookAhead *lookAhead) { m_lookAhead = lookAhead; }
 
 private:
     AppState &m_state;
+    NewNameLookAhead *m_lookAhead = nullptr;
     common::Pacer m_pacer;
     float m_max = 100;
     float m_value = 0;
@@ -206,15 +215,17 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
         filelist::FileItemInfo info;
         info.Name = std::move(dropItem.name);
         info.Folder = folder.path;
-        // The rows show no size or date texts: only the Modified text the row is given below,
-        // and a time that has none is no time, as in the file list.
+        // The rows show no size or date texts, only the Modified text previewRowOf gives them.
         builder.FillFileItemWithoutTexts(info, dropItem.stat);
-        if (info.LastWriteSecs != filelist::ListItem::NoTime && modifiedText(info.LastWriteSecs).isEmpty())
-            info.LastWriteSecs = filelist::ListItem::NoTime;
         const bool isFolder = info.TypeName == ShellFolderTypeName;
         MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
                           info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime : info.LastWriteSecs};
         engine::PreviewRow row = previewRowOf(item, folder.name);
+        if (row.Modified.isEmpty() && item.LastWriteSecs != MainListItem::NoTime) {
+            // A time the local time cannot show is no time, as in the file list.
+            item.LastWriteSecs = MainListItem::NoTime;
+            row = previewRowOf(item, folder.name);
+        }
         // Nothing is read through a text that names no item. A picture is read by the preview
         // alone: its taken date serves the windows' sorting, which this run does not do.
         if (!dropItem.failure.isEmpty())
@@ -275,7 +286,13 @@ int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
         ReportRefusedRenameDrop(state.services.messages, arguments.value(0), loaded);
         return NothingRan;
     }
-    engine::cmdPreview_Click(engine, settings, grid);
+    {
+        // Ends its threads before the grid changes again, whichever way the preview ends.
+        NewNameLookAhead lookAhead;
+        host.lookAheadWith(&lookAhead);
+        engine::cmdPreview_Click(engine, settings, grid);
+        host.lookAheadWith(nullptr);
+    }
     return RenameAtOnce(state, engine, grid, unplaced);
 }
 
