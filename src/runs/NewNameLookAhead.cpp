@@ -1,6 +1,7 @@
 #include "NewNameLookAhead.h"
 
 #include "DirectoryListing.h"
+#include "Fso.h"
 #include "PathCodec.h"
 #include "PreviewTable.h"
 
@@ -78,7 +79,8 @@ void NewNameLookAhead::lookUp()
             return;
         // The row is read, never written, here: the preview is past it and leaves it alone.
         const engine::PreviewRow &cells = m_grid->row(row);
-        if (cells.Preview.isEmpty() || cells.Preview == cells.Original)
+        // Only a name the rename would try: one entry of the folder, no path through others.
+        if (cells.Preview.isEmpty() || cells.Preview == cells.Original || !fso::CheckItemName(cells.Preview))
             continue;
         (void)open.handle(cells.Path).stat(pathcodec::NativePath(cells.Preview).c_str());
     }

@@ -115,6 +115,30 @@ struct DroppedItems {
         else
             item.stat = filelist::FileStat::Read(folder.path + item.name);
     }
+
+    // The preview row of item `i` once it is looked up; its name moves into the row. A picture
+    // is read by the preview alone: its taken date serves the windows' sorting, which this run
+    // does not do.
+    engine::PreviewRow rowOf(size_t i, filelist::FileItemBuilder &builder)
+    {
+        Item &dropItem = items[i];
+        const Folder &folder = folders[dropItem.folder];
+        filelist::FileItemInfo info;
+        info.Name = std::move(dropItem.name);
+        info.Folder = folder.path;
+        // The rows show no size or date texts, only the Modified text previewRowOf gives them.
+        builder.FillFileItemWithoutTexts(info, dropItem.stat);
+        const bool isFolder = info.TypeName == ShellFolderTypeName;
+        MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
+                          info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime : info.LastWriteSecs};
+        engine::PreviewRow row = previewRowOf(item, folder.name);
+        if (row.Modified.isEmpty() && item.LastWriteSecs != MainListItem::NoTime) {
+            // A time the local time cannot show is no time, as in the file list.
+            item.LastWriteSecs = MainListItem::NoTime;
+            row = previewRowOf(item, folder.name);
+        }
+        return row;
+    }
 };
 
 // Where each argument names an item. Each distinct folder is made once, however often the
@@ -165,24 +189,28 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
     return dropped;
 }
 
-// Looks every item up. A long list is shared with a few worker threads (look-ups of one folder
-// run side by side in the kernel); this thread takes its share too and keeps the event loop
-// turning between its blocks. Each thread holds at most one folder open at a time.
-void lookUpAll(DroppedItems &dropped, engine::EngineHost &host)
+// Looks every item up and makes its row. A long list is shared with a few worker threads
+// (look-ups of one folder run side by side in the kernel); this thread takes its share too and
+// keeps the event loop turning between its blocks. Each thread holds at most one folder open at
+// a time.
+void lookUpAll(DroppedItems &dropped, std::vector<engine::PreviewRow> &rows, engine::EngineHost &host)
 {
     constexpr size_t Block = 256;
     constexpr size_t ItemsPerWorker = 4096;
     const size_t count = dropped.items.size();
     std::atomic<size_t> next{0};
-    const auto work = [&dropped, &next, count](engine::EngineHost *yieldTo) {
+    const auto work = [&dropped, &rows, &next, count](engine::EngineHost *yieldTo) {
         filelist::OpenFolder open;
+        filelist::FileItemBuilder builder;
         for (;;) {
             const size_t begin = next.fetch_add(Block, std::memory_order_relaxed);
             if (begin >= count)
                 return;
             const size_t end = std::min(count, begin + Block);
-            for (size_t i = begin; i < end; ++i)
+            for (size_t i = begin; i < end; ++i) {
                 dropped.lookUp(i, open);
+                rows[i] = dropped.rowOf(i, builder);
+            }
             if (yieldTo)
                 yieldTo->yield();
         }
@@ -204,34 +232,12 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
                                     std::vector<std::pair<size_t, QString>> &unplaced)
 {
     DroppedItems dropped = placeArguments(arguments, first);
-    lookUpAll(dropped, host);
-
-    std::vector<engine::PreviewRow> rows;
-    rows.reserve(dropped.items.size());
-    filelist::FileItemBuilder builder;
-    builder.RefreshLocale();
-    for (DroppedItems::Item &dropItem : dropped.items) {
-        const DroppedItems::Folder &folder = dropped.folders[dropItem.folder];
-        filelist::FileItemInfo info;
-        info.Name = std::move(dropItem.name);
-        info.Folder = folder.path;
-        // The rows show no size or date texts, only the Modified text previewRowOf gives them.
-        builder.FillFileItemWithoutTexts(info, dropItem.stat);
-        const bool isFolder = info.TypeName == ShellFolderTypeName;
-        MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
-                          info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime : info.LastWriteSecs};
-        engine::PreviewRow row = previewRowOf(item, folder.name);
-        if (row.Modified.isEmpty() && item.LastWriteSecs != MainListItem::NoTime) {
-            // A time the local time cannot show is no time, as in the file list.
-            item.LastWriteSecs = MainListItem::NoTime;
-            row = previewRowOf(item, folder.name);
-        }
-        // Nothing is read through a text that names no item. A picture is read by the preview
-        // alone: its taken date serves the windows' sorting, which this run does not do.
-        if (!dropItem.failure.isEmpty())
-            unplaced.emplace_back(rows.size() + 1, std::move(dropItem.failure));
-        rows.push_back(std::move(row));
-        host.yield();
+    std::vector<engine::PreviewRow> rows(dropped.items.size());
+    lookUpAll(dropped, rows, host);
+    // Nothing is read through a text that names no item.
+    for (size_t i = 0; i < dropped.items.size(); ++i) {
+        if (!dropped.items[i].failure.isEmpty())
+            unplaced.emplace_back(i + 1, std::move(dropped.items[i].failure));
     }
     engine::PreviewTable grid;
     grid.setRows(std::move(rows));
