@@ -189,28 +189,26 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
     return dropped;
 }
 
-// Looks every item up and makes its row. A long list is shared with a few worker threads
-// (look-ups of one folder run side by side in the kernel); this thread takes its share too and
-// keeps the event loop turning between its blocks. Each thread holds at most one folder open at
-// a time.
-void lookUpAll(DroppedItems &dropped, std::vector<engine::PreviewRow> &rows, engine::EngineHost &host)
+// Looks every item up. A long list is shared with a few worker threads (look-ups of one folder
+// run side by side in the kernel); this thread takes its share too and keeps the event loop
+// turning between its blocks. Each thread holds at most one folder open at a time. (The rows are
+// made on this thread alone: the local time of each item's date is found under one lock of the
+// C library, which threads side by side would wait for.)
+void lookUpAll(DroppedItems &dropped, engine::EngineHost &host)
 {
     constexpr size_t Block = 256;
     constexpr size_t ItemsPerWorker = 4096;
     const size_t count = dropped.items.size();
     std::atomic<size_t> next{0};
-    const auto work = [&dropped, &rows, &next, count](engine::EngineHost *yieldTo) {
+    const auto work = [&dropped, &next, count](engine::EngineHost *yieldTo) {
         filelist::OpenFolder open;
-        filelist::FileItemBuilder builder;
         for (;;) {
             const size_t begin = next.fetch_add(Block, std::memory_order_relaxed);
             if (begin >= count)
                 return;
             const size_t end = std::min(count, begin + Block);
-            for (size_t i = begin; i < end; ++i) {
+            for (size_t i = begin; i < end; ++i)
                 dropped.lookUp(i, open);
-                rows[i] = dropped.rowOf(i, builder);
-            }
             if (yieldTo)
                 yieldTo->yield();
         }
@@ -232,12 +230,16 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
                                     std::vector<std::pair<size_t, QString>> &unplaced)
 {
     DroppedItems dropped = placeArguments(arguments, first);
-    std::vector<engine::PreviewRow> rows(dropped.items.size());
-    lookUpAll(dropped, rows, host);
-    // Nothing is read through a text that names no item.
+    lookUpAll(dropped, host);
+    std::vector<engine::PreviewRow> rows;
+    rows.reserve(dropped.items.size());
+    filelist::FileItemBuilder builder;
     for (size_t i = 0; i < dropped.items.size(); ++i) {
+        rows.push_back(dropped.rowOf(i, builder));
+        // Nothing is read through a text that names no item.
         if (!dropped.items[i].failure.isEmpty())
             unplaced.emplace_back(i + 1, std::move(dropped.items[i].failure));
+        host.yield();
     }
     engine::PreviewTable grid;
     grid.setRows(std::move(rows));
