@@ -243,7 +243,9 @@ QString dateValue(const QDateTime &at, DatePart part, std::u16string_view mask)
     case DatePart::Day: return QString::number(d.day());
     case DatePart::Weekday: return QString::number(vb::Weekday(d));
     case DatePart::WeekdayName: return QLocale().dayName(d.dayOfWeek(), QLocale::LongFormat);
-    case DatePart::Mask: return vb::Format(at, text(mask));
+    // The masks are the tables' own text, read where it lies.
+    case DatePart::Mask:
+        return vb::Format(at, QString::fromRawData(reinterpret_cast<const QChar *>(mask.data()), qsizetype(mask.size())));
     }
     return {};
 }

@@ -196,7 +196,10 @@ bool DroppedItemPaths::isBareName(const QString &argument) const
 {
     return !argument.isEmpty() && !m_workingFolder.isNull() && !m_folder.isNull() && m_folder == m_workingFolder
            && m_resolvedError == 0 && !argument.contains(u'/') && argument != QLatin1String(".")
-           && argument != QLatin1String("..") && m_resolvedFolderBytes + byteLength(argument) < PATH_MAX;
+           && argument != QLatin1String("..")
+           // (no UTF-16 unit takes more than three bytes: a short name is not encoded to be measured)
+           && (m_resolvedFolderBytes + 3 * argument.size() < PATH_MAX
+               || m_resolvedFolderBytes + byteLength(argument) < PATH_MAX);
 }
 
 QString DroppedItemPaths::resolvedFolder() const
