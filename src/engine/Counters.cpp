@@ -16,6 +16,20 @@ QString padding(int count, const QString &padText)
     return chars::String(count, chars::First(padText));
 }
 
+// A setting's text as a whole number, read again only when the text is not the one read last.
+// A text that is no number throws each time, as it did the first time.
+int16_t readOnce(const QString &text, QString &readText, int16_t &readValue, bool &read)
+{
+    if (!read || text != readText) {
+        const vb::Converted<int16_t> value = vb::CInt(text);
+        read = false;
+        readValue = value.value();
+        readText = text;
+        read = true;
+    }
+    return readValue;
+}
+
 } // namespace
 
 bool IsAllCapitals(const QString &text)
@@ -30,6 +44,8 @@ bool IsAllCapitals(const QString &text)
 
 void resetCounter(const CounterSettings &settings, CounterState &state)
 {
+    state.PadWidthRead = false;
+    state.StepRead = false;
     const vb::Converted<int16_t> start = vb::CInt(settings.CounterStart);
     if (start.ok())
         state.CounterValue = start.value();
@@ -50,11 +66,12 @@ QString nextCounterValue(const CounterSettings &settings, CounterState &state)
 {
     const int32_t n = state.CounterValue;
     const QString digits = QString::number(n);
-    const int width = vb::CInt(settings.CounterPadWidth).value();
-    const QString value = settings.CounterPrefix
-                          + padding(width - chars::Len(digits), settings.CounterPadChar) + digits
-                          + settings.CounterSuffix;
-    const int64_t next = int64_t(n) + vb::CInt(settings.CounterStep).value();
+    const int width = readOnce(settings.CounterPadWidth, state.ReadPadWidthText, state.ReadPadWidth, state.PadWidthRead);
+    const QString pad = padding(width - chars::Len(digits), settings.CounterPadChar);
+    QString value;
+    value.reserve(settings.CounterPrefix.size() + pad.size() + digits.size() + settings.CounterSuffix.size());
+    value.append(settings.CounterPrefix).append(pad).append(digits).append(settings.CounterSuffix);
+    const int64_t next = int64_t(n) + readOnce(settings.CounterStep, state.ReadStepText, state.ReadStep, state.StepRead);
     if (next < INT32_MIN || next > INT32_MAX)
         throw vb::Error(vb::Overflow);
     state.CounterValue = int32_t(next);

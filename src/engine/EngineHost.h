@@ -5,10 +5,12 @@
  * The rename window implements it; tests use RecordingEngineHost.
  */
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
 
+class PreviewTable;
 class RenameLog;
 
 /** A file for the main window's file list: its folder (ending in "/") and its name. */
@@ -51,6 +53,18 @@ public:
      *  ("templog.log", or the run's own dated file when it kept one); `log.readRecord()` gives
      *  them as the run left them (that file may hold another run's lines by now). */
     virtual void showRenameLog(const RenameLog &log) { (void)log; }
+
+    /** The preview has given rows 1 to `rows` of `grid` their new names: called after each row,
+     *  and once more with `ended` when the preview leaves its rows (also when it stops early).
+     *  Until that last call returns nothing writes to those rows, so that a host may read them
+     *  from threads of its own meanwhile (a preview left by an exception makes no last call:
+     *  its caller ends such reading itself). */
+    virtual void rowsPreviewed(const PreviewTable &grid, size_t rows, bool ended)
+    {
+        (void)grid;
+        (void)rows;
+        (void)ended;
+    }
 };
 
 } // namespace engine

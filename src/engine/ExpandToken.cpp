@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -247,7 +248,9 @@ QString dateValue(const QDateTime &at, DatePart part, std::u16string_view mask)
     case DatePart::Day: return QString::number(d.day());
     case DatePart::Weekday: return QString::number(vb::Weekday(d));
     case DatePart::WeekdayName: return QLocale().dayName(d.dayOfWeek(), QLocale::LongFormat);
-    case DatePart::Mask: return vb::Format(at, text(mask));
+    // The masks are the tables' own text, read where it lies.
+    case DatePart::Mask:
+        return vb::Format(at, QString::fromRawData(reinterpret_cast<const QChar *>(mask.data()), qsizetype(mask.size())));
     }
     return {};
 }
@@ -351,6 +354,39 @@ void readPendingPicture(RenameEngine &engine)
     }
 }
 
+// What a field's text holds for ExpandToken: the markers it contains anywhere and the token
+// word it is as a whole. A run asks of the same few fields for every row: the answers for the
+// last few texts are kept.
+struct FieldKinds {
+    QString field;
+    bool exif = false, randomMarker = false, mp3 = false, randMarker = false;
+    const WordEntry *word = nullptr;
+};
+
+const FieldKinds &kindsOf(const QString &field)
+{
+    static thread_local std::array<FieldKinds, 4> known;
+    static thread_local size_t nextKnown = 0;
+    for (const FieldKinds &k : known) {
+        if (!k.field.isNull() && k.field == field)
+            return k;
+    }
+    FieldKinds &k = known[nextKnown];
+    nextKnown = (nextKnown + 1) % known.size();
+    k.field = field;
+    k.exif = field.contains(QLatin1String("$Exif_"));
+    k.randomMarker = field.contains(QLatin1String("$Random$_"));
+    k.mp3 = field.contains(QLatin1String("$MP3_ID3_"));
+    k.randMarker = field.contains(QLatin1String("$Rand$_"));
+    k.word = nullptr;
+    if (field.size() >= 4 && field.front() == u'$') {
+        const QHash<QString, WordEntry> &table = wordTable();
+        if (const auto it = table.constFind(field); it != table.constEnd())
+            k.word = &*it;
+    }
+    return k;
+}
+
 } // namespace
 
 QString singleText(float value)
@@ -436,8 +472,9 @@ TokenValue ExpandToken(ActionCall &call, const TokenContext &context)
 {
     const QString &field = context.field;
     const TokenGroups groups = context.groups;
+    const FieldKinds &kinds = kindsOf(field);
 
-    if ((groups & ExifTokens) && field.contains(QLatin1String("$Exif_"))) {
+    if ((groups & ExifTokens) && kinds.exif) {
         if (!exifApplies(call))
             return context.target;
         // A tag the picture does not hold gives an action that adds text nothing to add, and one
@@ -452,20 +489,16 @@ TokenValue ExpandToken(ActionCall &call, const TokenContext &context)
         }
         return GetExifTokenValue(call.engine.run.ExifLines, field, call.engine.run.PictureDate);
     }
-    if ((groups & RandomMarker) && field.contains(QLatin1String("$Random$_")))
+    if ((groups & RandomMarker) && kinds.randomMarker)
         return randomFromMarked(call, field, QStringLiteral("$Random$_"));
-    if ((groups & Mp3Tokens) && field.contains(QLatin1String("$MP3_ID3_")))
+    if ((groups & Mp3Tokens) && kinds.mp3)
         return musicValue(call, field);
-    if ((groups & RandMarker) && field.contains(QLatin1String("$Rand$_")))
+    if ((groups & RandMarker) && kinds.randMarker)
         return randomFromMarked(call, field, QStringLiteral("$Rand$_"));
 
-    if (field.size() < 4 || field.front() != u'$')
+    if (!kinds.word || !(groups & kinds.word->group))
         return field;
-    const QHash<QString, WordEntry> &table = wordTable();
-    const auto it = table.constFind(field);
-    if (it == table.constEnd() || !(groups & it->group))
-        return field;
-    return wordValue(call, context, *it);
+    return wordValue(call, context, *kinds.word);
 }
 
 } // namespace engine

@@ -229,6 +229,7 @@ bool runPreview(RenameEngine &engine, const RenameSettings &settings, PreviewTab
 
     const size_t rows = grid.Rows();
     bool stopped = false;
+    size_t previewed = 0;
     for (size_t row = 1; row <= rows && row <= grid.Rows(); ++row) {
         if (host.stopRequested()) {
             // The request is used up here: the next run starts normally.
@@ -245,8 +246,11 @@ bool runPreview(RenameEngine &engine, const RenameSettings &settings, PreviewTab
             grid.row(row).RenameFailed = false;
             grid.setCellBackColor(row, ColPreview, cellcolor::White);
         }
+        previewed = row;
+        host.rowsPreviewed(grid, previewed, false);
         host.setProgressValue(host.progressValue() + 1);
     }
+    host.rowsPreviewed(grid, previewed, true);
 
     engine.metadata.endRun();
     run.ExifLines.clear();

@@ -25,7 +25,7 @@ bool RenamedItems::keyOf(const QString &folder, const QString &name, Key &key)
 void RenamedItems::renamed(const QString &folder, const QString &name, size_t row, bool isFolder)
 {
     if (Key key; keyOf(folder, name, key))
-        m_rows.insert(key, row);
+        m_renamed.emplace_back(std::move(key), row);
     // A folder path read before may name another folder now.
     if (isFolder)
         m_lastKnown = false;
@@ -33,7 +33,7 @@ void RenamedItems::renamed(const QString &folder, const QString &name, size_t ro
 
 size_t RenamedItems::renamedBy(const QString &folder, const QString &name)
 {
-    if (m_rows.isEmpty())
+    if (m_renamed.empty())
         return 0;
     struct stat st {};
     const QString path = pathparts::joined(folder, name);
@@ -42,6 +42,9 @@ size_t RenamedItems::renamedBy(const QString &folder, const QString &name)
     Key key;
     if (!keyOf(folder, name, key))
         return 0;
+    // An item renamed twice is known by its later row.
+    for (; m_indexed < m_renamed.size(); ++m_indexed)
+        m_rows.insert(m_renamed[m_indexed].first, m_renamed[m_indexed].second);
     return m_rows.value(key, 0);
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -47,7 +49,11 @@ private:
     // identity is kept until a folder is renamed (rows of one folder come together).
     bool keyOf(const QString &folder, const QString &name, Key &key);
 
+    /** Every renamed item with its row, in the order of the run; indexed in m_rows only when
+     *  a row asks (a run where nothing fails never needs the index). */
+    std::vector<std::pair<Key, size_t>> m_renamed;
     QHash<Key, size_t> m_rows;
+    size_t m_indexed = 0;  ///< how many of m_renamed are in m_rows
     QString m_lastFolder;
     uint64_t m_lastDevice = 0;
     uint64_t m_lastInode = 0;

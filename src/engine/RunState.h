@@ -21,6 +21,11 @@ struct CounterState {
     int32_t CounterValue = 0;       ///< the number the next "$Counter$" shows
     QString AlphaCounterValue;      ///< the letters the next "$AlphaCounter$" shows
     int16_t AlphaCounterLimit = 0;  ///< code of the last letter: 90 ("Z") or 122 ("z")
+    /** The pad width and step texts of "$Counter$" as last read, with what they read as: a run
+     *  reads them once, not once a row. Emptied when the counter is reset. */
+    QString ReadPadWidthText, ReadStepText;
+    int16_t ReadPadWidth = 0, ReadStep = 0;
+    bool PadWidthRead = false, StepRead = false;
 };
 
 struct RunState {

@@ -225,22 +225,35 @@ void FileItemBuilder::FillFileItem(FileItemInfo &info)
 
 void FileItemBuilder::FillFileItem(FileItemInfo &info, const FileStat &st)
 {
+    const bool program = fillWithoutTexts(info, st);
     if (!st.found)
         return;
+    info.IconKey = program ? IconKeyFor(info.TypeName, info.Folder, info.Name) : info.TypeName;
+    if (!st.isDir)
+        info.SizeText = cachedSizeText(st.size);
+    info.DateText = cachedDateText(st.mtime);
+    if (info.DateText.isEmpty())
+        info.LastWriteSecs = ListItem::NoTime;
+}
+
+void FileItemBuilder::FillFileItemWithoutTexts(FileItemInfo &info, const FileStat &st)
+{
+    fillWithoutTexts(info, st);
+}
+
+bool FileItemBuilder::fillWithoutTexts(FileItemInfo &info, const FileStat &st)
+{
+    if (!st.found)
+        return false;
     info.found = true;
     info.isFolder = st.isDir;
     const qsizetype slash = info.Name.lastIndexOf(u'/');
     const KnownType type = knownType(slash < 0 ? info.Name : info.Name.mid(slash + 1), st.isDir);
     info.TypeName = type.typeName;
-    info.IconKey = type.program ? IconKeyFor(info.TypeName, info.Folder, info.Name) : info.TypeName;
-    if (!st.isDir) {
+    if (!st.isDir)
         info.SizeBytes = st.size;
-        info.SizeText = cachedSizeText(st.size);
-    }
     info.LastWriteSecs = st.mtime;
-    info.DateText = cachedDateText(st.mtime);
-    if (info.DateText.isEmpty())
-        info.LastWriteSecs = ListItem::NoTime;
+    return type.program;
 }
 
 QStringList FileItemBuilder::sharedSubItems(const QString &folder, const QString &size, const QString &type,

@@ -45,6 +45,10 @@ public:
     void FillFileItem(FileItemInfo &info);
     /** The same from a lookup already made. */
     void FillFileItem(FileItemInfo &info, const FileStat &st);
+    /** The same without the size and date texts, for rows that show neither: LastWriteSecs is
+     *  the item's time even where the local time cannot show it (FillFileItem makes that
+     *  NoTime), and the icon key is left empty. */
+    void FillFileItemWithoutTexts(FileItemInfo &info, const FileStat &st);
 
     /** The row AddFile appends: name, folder, size text (empty for a folder), type, date, and
      *  the icon, added to `images` under the item's icon key when new. */
@@ -79,6 +83,8 @@ private:
         KnownType type;
     };
     KnownType knownType(const QString &fileName, bool isFolder);
+    /** FillFileItemWithoutTexts; returns whether the type makes the item a program. */
+    bool fillWithoutTexts(FileItemInfo &info, const FileStat &st);
     QString cachedSizeText(qint64 bytes);
     QString cachedDateText(qint64 secsSinceEpoch);
 

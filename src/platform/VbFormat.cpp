@@ -14,7 +14,35 @@ int Weekday(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
 
 namespace {
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+// `v` with at least `width` digits, zeros in front; a negative number as QString::arg pads it.
+void appendPadded(QString &out, int v, int width)
+{
+    if (v < 0) {
+        out += QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+        return;
+    }
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n < width)
+        digits[n++] = u'0';
+    while (n > 0)
+        out += QChar(digits[--n]);
+}
+
+void appendTwoDigits(QString &out, int v) { appendPadded(out, v, 2); }
+
+// A pattern letter in lower case; the letters of the patterns are ASCII, which is looked at
+// without the character tables.
+char16_t lowerOf(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar::toLower(c);
+}
 
 bool startsWithCI(const QString &s, qsizetype pos, QLatin1String word)
 {
@@ -38,6 +66,9 @@ QString localeShortDate(const QLocale &loc, const QDate &d)
 
 std::optional<QString> namedFormat(const QDateTime &v, const QString &pattern)
 {
+    // Every named format holds a space between its words.
+    if (!pattern.contains(u' '))
+        return std::nullopt;
     const QLocale loc;
     const QString p = pattern.trimmed().toLower();
     if (p == QLatin1String("long date"))
@@ -63,6 +94,9 @@ std::optional<QString> namedFormat(const QDateTime &v, const QString &pattern)
 
 bool hasAmPm(const QString &pattern)
 {
+    // Each of them begins with an A.
+    if (!pattern.contains(u'a', Qt::CaseInsensitive))
+        return false;
     return pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
         || pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive)
         || pattern.contains(QLatin1String("AMPM"), Qt::CaseInsensitive);
@@ -87,17 +121,20 @@ QString Format(const QDateTime &value, const QString &pattern)
     const int hour = twelve ? hour12 : t.hour();
 
     QString out;
+    out.reserve(pattern.size() + 8);
     bool afterHour = false;
     qsizetype i = 0;
-    auto run = [&](QChar c) {
+    const char16_t *const p = reinterpret_cast<const char16_t *>(pattern.constData());
+    const qsizetype size = pattern.size();
+    auto run = [&](char16_t c) {
         qsizetype n = 0;
-        while (i + n < pattern.size() && pattern[i + n].toLower() == c)
+        while (i + n < size && lowerOf(p[i + n]) == c)
             ++n;
         return n;
     };
-    while (i < pattern.size()) {
+    while (i < size) {
         const QChar c = pattern[i];
-        const QChar lc = c.toLower();
+        const char16_t lc = lowerOf(c.unicode());
         if (c == u'\\' && i + 1 < pattern.size()) {
             out += pattern[i + 1];
             i += 2;
@@ -111,19 +148,19 @@ QString Format(const QDateTime &value, const QString &pattern)
             i = end + 1;
             continue;
         }
-        if (startsWithCI(pattern, i, QLatin1String("AM/PM"))) {
+        if (lc == u'a' && startsWithCI(pattern, i, QLatin1String("AM/PM"))) {
             QString ap = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
             out += pattern[i].isLower() ? ap.toLower() : ap;
             i += 5;
             continue;
         }
-        if (startsWithCI(pattern, i, QLatin1String("A/P"))) {
+        if (lc == u'a' && startsWithCI(pattern, i, QLatin1String("A/P"))) {
             QString ap = t.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
             out += pattern[i].isLower() ? ap.toLower() : ap;
             i += 3;
             continue;
         }
-        if (startsWithCI(pattern, i, QLatin1String("AMPM"))) {
+        if (lc == u'a' && startsWithCI(pattern, i, QLatin1String("AMPM"))) {
             out += t.hour() < 12 ? loc.amText() : loc.pmText();
             i += 4;
             continue;
@@ -139,7 +176,7 @@ QString Format(const QDateTime &value, const QString &pattern)
             else if (n == 3)
                 out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
             else if (n == 2)
-                out += twoDigits(d.day());
+                appendTwoDigits(out, d.day());
             else
                 out += QString::number(d.day());
             i += n;
@@ -149,13 +186,13 @@ QString Format(const QDateTime &value, const QString &pattern)
         if (lc == u'm') {
             qsizetype n = run(u'm');
             if (afterHour && n <= 2) {
-                out += n == 2 ? twoDigits(t.minute()) : QString::number(t.minute());
+                appendPadded(out, t.minute(), int(n));
             } else if (n >= 4) {
                 out += loc.monthName(d.month(), QLocale::LongFormat);
             } else if (n == 3) {
                 out += loc.monthName(d.month(), QLocale::ShortFormat);
             } else {
-                out += n == 2 ? twoDigits(d.month()) : QString::number(d.month());
+                appendPadded(out, d.month(), int(n));
             }
             i += n;
             afterHour = false;
@@ -164,9 +201,9 @@ QString Format(const QDateTime &value, const QString &pattern)
         if (lc == u'y') {
             qsizetype n = run(u'y');
             if (n >= 3)
-                out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+                appendPadded(out, d.year(), 4);
             else if (n == 2)
-                out += twoDigits(d.year() % 100);
+                appendTwoDigits(out, d.year() % 100);
             else
                 out += QString::number(d.dayOfYear());
             i += n;
@@ -176,7 +213,7 @@ QString Format(const QDateTime &value, const QString &pattern)
         if (lc == u'h' || lc == u'n' || lc == u's') {
             qsizetype n = std::min<qsizetype>(run(lc), 2);
             int v = lc == u'h' ? hour : lc == u'n' ? t.minute() : t.second();
-            out += n == 2 ? twoDigits(v) : QString::number(v);
+            appendPadded(out, v, int(n));
             i += n;
             afterHour = lc == u'h';
             continue;

@@ -49,10 +49,25 @@ QString modifiedText(qint64 secsSinceEpoch)
     struct tm local;
     if (!::localtime_r(&t, &local))
         return {};
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
-                                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     lastSecs = secsSinceEpoch;
+    const int year = local.tm_year + 1900;
+    if (year >= 0 && year <= 9999) {
+        // "yyyy-MM-dd HH:mm:ss", written straight into the text
+        const int fields[] = {local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+        const char16_t separators[] = {u'-', u'-', u' ', u':', u':'};
+        char16_t text[19] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+        for (int k = 0; k < 5; ++k) {
+            text[4 + 3 * k] = separators[k];
+            text[5 + 3 * k] = char16_t(u'0' + fields[k] / 10);
+            text[6 + 3 * k] = char16_t(u'0' + fields[k] % 10);
+        }
+        lastText = QString(reinterpret_cast<const QChar *>(text), 19);
+        return lastText;
+    }
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, local.tm_mon + 1,
+                                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     lastText = n > 0 && size_t(n) < sizeof text ? QString::fromLatin1(text, n) : QString();
     return lastText;
 }

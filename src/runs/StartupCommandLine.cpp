@@ -199,7 +199,10 @@ bool DroppedItemPaths::isBareName(const QString &argument) const
 {
     return !argument.isEmpty() && !m_workingFolder.isNull() && !m_folder.isNull() && m_folder == m_workingFolder
            && m_resolvedError == 0 && !m_resolvedFolds && !argument.contains(u'/') && argument != QLatin1String(".")
-           && argument != QLatin1String("..") && m_resolvedFolderBytes + byteLength(argument) < PATH_MAX;
+           && argument != QLatin1String("..")
+           // (no UTF-16 unit takes more than three bytes: a short name is not encoded to be measured)
+           && (m_resolvedFolderBytes + 3 * argument.size() < PATH_MAX
+               || m_resolvedFolderBytes + byteLength(argument) < PATH_MAX);
 }
 
 QString DroppedItemPaths::resolvedFolder() const
@@ -214,6 +217,9 @@ QString DotItemName(const QString &argument)
 
 bool NamesDotItem(const QString &argument)
 {
+    // "." and ".." end in a dot, before any slashes that follow them.
+    if (!argument.endsWith(u'.') && !argument.endsWith(u'/'))
+        return false;
     const QString name = DotItemName(argument);
     return name == QLatin1String(".") || name == QLatin1String("..");
 }

@@ -8,6 +8,7 @@
 #include "FileItemBuilder.h"
 #include "MediaMetadataSource.h"
 #include "MessageService.h"
+#include "NewNameLookAhead.h"
 #include "Pacer.h"
 #include "PathCodec.h"
 #include "Preview.h"
@@ -57,9 +58,17 @@ public:
     {
         return m_state.services.messages ? m_state.services.messages->MsgBox(prompt, buttons, title) : int(msg::OK);
     }
+    void rowsPreviewed(const engine::PreviewTable &grid, size_t rows, bool ended) override
+    {
+        if (m_lookAhead)
+            m_lookAhead->previewed(grid, rows, ended);
+    }
+    /** The new names of the preview are looked up ahead of the renames by `lookAhead`. */
+    void lookAheadWith(NewNameLookAhead *lookAhead) { m_lookAhead = lookAhead; }
 
 private:
     AppState &m_state;
+    NewNameLookAhead *m_lookAhead = nullptr;
     common::Pacer m_pacer;
     float m_max = 100;
     float m_value = 0;
@@ -105,6 +114,30 @@ struct DroppedItems {
             item.stat = open.handle(folder.path).stat(pathcodec::NativePath(item.name).c_str());
         else
             item.stat = filelist::FileStat::Read(folder.path + item.name);
+    }
+
+    // The preview row of item `i` once it is looked up; its name moves into the row. A picture
+    // is read by the preview alone: its taken date serves the windows' sorting, which this run
+    // does not do.
+    engine::PreviewRow rowOf(size_t i, filelist::FileItemBuilder &builder)
+    {
+        Item &dropItem = items[i];
+        const Folder &folder = folders[dropItem.folder];
+        filelist::FileItemInfo info;
+        info.Name = std::move(dropItem.name);
+        info.Folder = folder.path;
+        // The rows show no size or date texts, only the Modified text previewRowOf gives them.
+        builder.FillFileItemWithoutTexts(info, dropItem.stat);
+        const bool isFolder = info.TypeName == ShellFolderTypeName;
+        MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
+                          info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime : info.LastWriteSecs};
+        engine::PreviewRow row = previewRowOf(item, folder.name);
+        if (row.Modified.isEmpty() && item.LastWriteSecs != MainListItem::NoTime) {
+            // A time the local time cannot show is no time, as in the file list.
+            item.LastWriteSecs = MainListItem::NoTime;
+            row = previewRowOf(item, folder.name);
+        }
+        return row;
     }
 };
 
@@ -158,7 +191,9 @@ DroppedItems placeArguments(const QStringList &arguments, qsizetype first)
 
 // Looks every item up. A long list is shared with a few worker threads (look-ups of one folder
 // run side by side in the kernel); this thread takes its share too and keeps the event loop
-// turning between its blocks. Each thread holds at most one folder open at a time.
+// turning between its blocks. Each thread holds at most one folder open at a time. (The rows are
+// made on this thread alone: the local time of each item's date is found under one lock of the
+// C library, which threads side by side would wait for.)
 void lookUpAll(DroppedItems &dropped, engine::EngineHost &host)
 {
     constexpr size_t Block = 256;
@@ -196,26 +231,14 @@ engine::PreviewTable RenameDropRows(const QStringList &arguments, qsizetype firs
 {
     DroppedItems dropped = placeArguments(arguments, first);
     lookUpAll(dropped, host);
-
     std::vector<engine::PreviewRow> rows;
     rows.reserve(dropped.items.size());
     filelist::FileItemBuilder builder;
-    builder.RefreshLocale();
-    for (DroppedItems::Item &dropItem : dropped.items) {
-        const DroppedItems::Folder &folder = dropped.folders[dropItem.folder];
-        filelist::FileItemInfo info;
-        info.Name = std::move(dropItem.name);
-        info.Folder = folder.path;
-        builder.FillFileItem(info, dropItem.stat);
-        const bool isFolder = info.TypeName == ShellFolderTypeName;
-        MainListItem item{info.Name, info.Folder, info.TypeName, true, isFolder ? -1 : info.SizeBytes,
-                          info.LastWriteSecs == filelist::ListItem::NoTime ? MainListItem::NoTime : info.LastWriteSecs};
-        engine::PreviewRow row = previewRowOf(item, folder.name);
-        // Nothing is read through a text that names no item. A picture is read by the preview
-        // alone: its taken date serves the windows' sorting, which this run does not do.
-        if (!dropItem.failure.isEmpty())
-            unplaced.emplace_back(rows.size() + 1, std::move(dropItem.failure));
-        rows.push_back(std::move(row));
+    for (size_t i = 0; i < dropped.items.size(); ++i) {
+        rows.push_back(dropped.rowOf(i, builder));
+        // Nothing is read through a text that names no item.
+        if (!dropped.items[i].failure.isEmpty())
+            unplaced.emplace_back(i + 1, std::move(dropped.items[i].failure));
         host.yield();
     }
     engine::PreviewTable grid;
@@ -272,7 +295,13 @@ int RunRenameDropWithoutWindows(AppState &state, const QStringList &arguments)
         ReportRefusedRenameDrop(state.services.messages, arguments.value(0), loaded);
         return NothingRan;
     }
-    engine::cmdPreview_Click(engine, settings, grid);
+    {
+        // Ends its threads before the grid changes again, whichever way the preview ends.
+        NewNameLookAhead lookAhead;
+        host.lookAheadWith(&lookAhead);
+        engine::cmdPreview_Click(engine, settings, grid);
+        host.lookAheadWith(nullptr);
+    }
     return RenameAtOnce(state, engine, grid, unplaced);
 }
 

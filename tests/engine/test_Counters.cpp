@@ -203,3 +203,23 @@ TEST(Counter, LeavingThe32BitRangeIsAFailure)
     EXPECT_EQ(nextCounterValue(settings, state), QString::number(INT32_MAX - 1));
     EXPECT_EQ(state.CounterValue, INT32_MAX);
 }
+
+TEST(Counter, SettingsChangedBetweenRowsCountAtOnce)
+{
+    // The pad width and step are read as they are at each row: a change, a text that does not
+    // convert (every time it is met) and a change back.
+    CounterSettings settings;
+    CounterState state;
+    resetCounter(settings, state);
+    EXPECT_EQ(nextCounterValue(settings, state), QStringLiteral("001"));
+    settings.CounterPadWidth = "5";
+    settings.CounterStep = "10";
+    EXPECT_EQ(nextCounterValue(settings, state), QStringLiteral("00002"));
+    settings.CounterPadWidth = "x";
+    EXPECT_THROW(nextCounterValue(settings, state), vb::Error);
+    EXPECT_THROW(nextCounterValue(settings, state), vb::Error);
+    settings.CounterPadWidth = "2";
+    settings.CounterStep = "1";
+    EXPECT_EQ(nextCounterValue(settings, state), QStringLiteral("12"));
+    EXPECT_EQ(nextCounterValue(settings, state), QStringLiteral("13"));
+}

@@ -8,6 +8,7 @@ TEST(VbFormat, DatePatternsAgainstAFixedMoment)
 {
     const QDateTime pm(QDate(2026, 3, 7), QTime(14, 5, 9));
     const QDateTime am(QDate(2026, 12, 25), QTime(0, 30, 0));
+    const QDateTime early(QDate(987, 6, 5), QTime(4, 3, 2));
     struct Case {
         const QDateTime *at;
         const char *pattern;
@@ -24,6 +25,9 @@ TEST(VbFormat, DatePatternsAgainstAFixedMoment)
         {&pm, "ddd", "Sat"},                    {&pm, "d/m/yy", "7/3/26"},
         {&pm, "\\h\"at\"hh", "hat14"},          {&pm, "long date", "Saturday, March 7, 2026"},
         {&pm, "Long Time", "2:05:09 PM"},       {&pm, "Short Date", "3/7/2026"},
+        // one-letter codes unpadded, "yyyy" padded to four digits, "y" the day of the year
+        {&pm, "h:n:s m/d y", "14:5:9 3/7 66"},  {&early, "yyyy-mm-dd yy", "0987-06-05 87"},
+        {&am, "hh:nn:ss A/P", "12:30:00 A"},    {&pm, "\\y\\yyy", "yy26"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pattern);

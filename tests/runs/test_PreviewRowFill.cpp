@@ -144,7 +144,10 @@ TEST(PreviewRowFill, ModifiedTextInLocalTimeAcrossDaylightSaving)
         for (const QDateTime &utc : {QDateTime(QDate(2021, 3, 28), QTime(0, 59, 59), Qt::UTC),
                                      QDateTime(QDate(2021, 3, 28), QTime(1, 0, 0), Qt::UTC),
                                      QDateTime(QDate(2021, 11, 7), QTime(6, 30, 0), Qt::UTC),
-                                     QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::UTC)}) {
+                                     QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::UTC),
+                                     // years of fewer and of more than four digits
+                                     QDateTime(QDate(987, 6, 5), QTime(4, 3, 2), Qt::UTC),
+                                     QDateTime(QDate(12000, 7, 8), QTime(9, 10, 11), Qt::UTC)}) {
             const QDateTime local = QDateTime::fromSecsSinceEpoch(utc.toSecsSinceEpoch());
             EXPECT_EQ(modifiedText(utc.toSecsSinceEpoch()), modifiedText(local)) << utc.toString(Qt::ISODate).toStdString();
         }
