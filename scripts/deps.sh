@@ -14,6 +14,9 @@ MORVANE_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang
 # A real exFAT file system on a loop device, as memory cards have it (the tests that need root make
 # and mount one: names that differ only in case, a mount without owners or modes).
 MORVANE_PACKAGES_TEST+=(exfatprogs exfat-fuse)
+# Run as root, test.sh runs the suite a second time as an ordinary user, and lets that user pass
+# through a folder above the clone that is closed to others (setfacl) for that run.
+MORVANE_PACKAGES_TEST+=(acl)
 # MORVANE_PACKAGES_BENCH: what the benchmark scripts call on top (/usr/bin/time for peak memory,
 # perl rename to time against, bc for the scripts' arithmetic), installed when the benchmarks are
 # built.
