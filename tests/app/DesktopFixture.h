@@ -198,6 +198,17 @@ protected:
         return order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
     }
 
+    /** Waits until the window titled `upper`, which has the keyboard, is stacked over the window
+     *  titled `lower`: the program brings a window that got the keyboard in front of its windows
+     *  kept on top once it has told a click on the window from the other ways it gets the
+     *  keyboard, a moment after the window has it (longer on a busy machine). A click before
+     *  that would land on the window kept on top. */
+    bool waitInFront(const QString &upper, const QString &lower)
+    {
+        const QString below = session.window(lower);
+        return waitUntil([&] { return higher(session.window(upper), below); }, DesktopSession::StartLimitMs);
+    }
+
     /** How long an activation or a move is waited for before it is asked for again. */
     static constexpr int RetryMs = 3000;
 

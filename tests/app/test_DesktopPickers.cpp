@@ -103,8 +103,7 @@ protected:
         key({QStringLiteral("alt+r")});
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
             << session.activeTitle().toStdString();
-        const QString main = session.window(QStringLiteral("Morvane"));
-        ASSERT_TRUE(waitUntil([&] { return higher(session.window(renamerTitle), main); }, limit))
+        ASSERT_TRUE(waitInFront(renamerTitle, QStringLiteral("Morvane")))
             << session.stackingTitles().join(u',').toStdString()
             << "; the keyboard in " << session.focusTitle().toStdString();
     }

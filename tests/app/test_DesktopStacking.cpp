@@ -64,13 +64,15 @@ protected:
         ASSERT_FALSE(session.window(renamerTitle).isEmpty());
     }
 
-    /** "&Rename" in the main window: the rename window in front with the keyboard. */
+    /** "&Rename" in the main window: the rename window in front with the keyboard, stacked over
+     *  the main window. */
     void openRenamer()
     {
         ASSERT_TRUE(activate(mainTitle)) << session.activeTitle().toStdString();
         key({QStringLiteral("alt+r")});
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
             << session.activeTitle().toStdString();
+        ASSERT_TRUE(waitInFront(renamerTitle, mainTitle)) << stackText();
     }
 
     /** A click on the first action of the rename window, down to "Suffix", Tab past "Move Up"
