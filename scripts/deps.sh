@@ -17,6 +17,9 @@ MORVANE_PACKAGES_TEST+=(exfatprogs exfat-fuse)
 # A real FAT file system as well, an image mounted by a FUSE driver (a machine's kernel may have no
 # vfat): what older cards refuse (names with ":", links, two names that differ only in case).
 MORVANE_PACKAGES_TEST+=(dosfstools fusefat)
+# Run as root, test.sh runs the suite a second time as an ordinary user, and lets that user pass
+# through a folder above the clone that is closed to others (setfacl) for that run.
+MORVANE_PACKAGES_TEST+=(acl)
 # MORVANE_PACKAGES_BENCH: what the benchmark scripts call on top (/usr/bin/time for peak memory,
 # perl rename to time against, bc for the scripts' arithmetic), installed when the benchmarks are
 # built.

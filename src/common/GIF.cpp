@@ -1,10 +1,9 @@
 #include "GIF.h"
 
+#include "AtomicFile.h"
 #include "VbConvert.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <unordered_map>
@@ -179,13 +178,12 @@ bool GIF::SaveGIF(const Bitmap &picture, const QString &path, const Bitmap *sour
 
     const QByteArray data = head + encodeImage(image) + char(0x3B);
 
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    if (ok) {
-        // A file that was there read-only is replaced by a normal one.
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    }
+    // The new file replaces the old one as a whole, only once every byte is written; a file
+    // that was there read-only is replaced by one its owner may write (the folder's permission
+    // decides, as for a removal, never the old file's own).
+    textfile::AtomicFile file(path);
+    file.setWritableByOwner(true);
+    const bool ok = file.open() && file.write(data) && file.commit();
     m_busy = false;
     return ok;
 }

@@ -33,12 +33,13 @@ public:
     static constexpr int MaxStrings = 253;
 
     /**
-     * Writes `picture` to `path`, replacing a file that is there (a read-only one too). The
-     * pixels come from `sourceDC` (in the picture's size) when it is given, else from the
-     * picture. `transparentColor` is a 0xRRGGBB colour; its index is the first colour-table
-     * entry of that colour (0 when there is none). False when a save is already running, the
-     * picture is empty or larger than GIF can hold, or the file cannot be written (a file that
-     * was there is then left as it was).
+     * Writes `picture` to `path`, replacing a file that is there as a whole, a read-only one too
+     * (it keeps its permissions, with its owner's write permission added). The pixels come from
+     * `sourceDC` (in the picture's size) when it is given, else from the picture.
+     * `transparentColor` is a 0xRRGGBB colour; its index is the first colour-table entry of that
+     * colour (0 when there is none). False when a save is already running, the picture is empty
+     * or larger than GIF can hold, or the file cannot be written (a file that was there is then
+     * left as it was).
      */
     bool SaveGIF(const Bitmap &picture, const QString &path, const Bitmap *sourceDC = nullptr,
                  bool transparency = false, std::uint32_t transparentColor = 0);

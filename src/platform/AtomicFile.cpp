@@ -271,9 +271,9 @@ vb::Status AtomicFile::commit(const std::function<vb::Status()> &lastCheck)
     if (::stat(target.constData(), &old) == 0) {
         if (::fchown(m_fd, old.st_uid, old.st_gid) != 0)
             (void)::fchown(m_fd, uid_t(-1), old.st_gid);
-        (void)::fchmod(m_fd, old.st_mode & 07777);
+        (void)::fchmod(m_fd, (old.st_mode & 07777) | (m_writableByOwner ? S_IWUSR : 0));
     } else {
-        (void)::fchmod(m_fd, newFileMode());
+        (void)::fchmod(m_fd, newFileMode() | (m_writableByOwner ? S_IWUSR : 0));
     }
     const int fd = m_fd;
     m_fd = -1;

@@ -83,6 +83,9 @@ public:
     vb::Status commit(const std::function<vb::Status()> &lastCheck);
     /** Removes the temporary file; the old file stays as it was. */
     void cancel();
+    /** Makes the commit give the new file its owner's write permission on top of the old
+     *  file's permissions: a read-only file is replaced by one its owner may write. */
+    void setWritableByOwner(bool writable) { m_writableByOwner = writable; }
 
     /** The file the commit replaces (the target of a link), known after open(). */
     const QString &targetPath() const { return m_target; }
@@ -98,6 +101,7 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
     vb::Status m_failure;
+    bool m_writableByOwner = false;
 };
 
 } // namespace textfile

@@ -190,8 +190,42 @@ protected:
         }, DesktopSession::StartLimitMs);
     }
 
-    /** How long an activation is waited for before it is asked for again. */
+    /** True when the window `upper` is stacked above the window `lower` (ids as xdotool gives
+     *  them). */
+    bool higher(const QString &upper, const QString &lower) const
+    {
+        const QStringList order = session.stackingIds();
+        return order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
+    }
+
+    /** Waits until the window titled `upper`, which has the keyboard, is stacked over the window
+     *  titled `lower`: the program brings a window that got the keyboard in front of its windows
+     *  kept on top once it has told a click on the window from the other ways it gets the
+     *  keyboard, a moment after the window has it (longer on a busy machine). A click before
+     *  that would land on the window kept on top. */
+    bool waitInFront(const QString &upper, const QString &lower)
+    {
+        const QString below = session.window(lower);
+        return waitUntil([&] { return higher(session.window(upper), below); }, DesktopSession::StartLimitMs);
+    }
+
+    /** How long an activation or a move is waited for before it is asked for again. */
     static constexpr int RetryMs = 3000;
+
+    /** Moves the window `window` as a user drags it, its client area's corner to `to`, until
+     *  `moved` holds at two looks in a row. The program places a window it has just shown again
+     *  once the window manager has framed it, and puts back a move that comes before that placing
+     *  is done (on a busy machine, long after the window shows): the move is asked for again
+     *  until it holds, within the start limit. */
+    bool moveWindow(const QString &window, const QPoint &to, const std::function<bool()> &moved)
+    {
+        return waitUntil([&] {
+            if (moved() && moved())
+                return true;
+            session.tool({QStringLiteral("windowmove"), window, QString::number(to.x()), QString::number(to.y())});
+            return waitUntil([&] { return moved() && moved(); }, RetryMs);
+        }, DesktopSession::StartLimitMs);
+    }
 
     /** A click with the first button at `at` in the window `window`'s pixels. */
     void click(const QString &window, const QPoint &at)

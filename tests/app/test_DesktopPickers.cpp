@@ -93,7 +93,9 @@ protected:
         return found.isEmpty() ? 0 : int(found.split(u'\n').size());
     }
 
-    /** The program started, its rename window opened with "&Rename" and in front. */
+    /** The program started, its rename window opened with "&Rename" and in front: with the
+     *  keyboard, and stacked over the main window (kept on top or not), so that a click on it
+     *  lands on it. */
     void openRenamer()
     {
         startVexlo({});
@@ -101,6 +103,9 @@ protected:
         key({QStringLiteral("alt+r")});
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
             << session.activeTitle().toStdString();
+        ASSERT_TRUE(waitInFront(renamerTitle, QStringLiteral("Morvane")))
+            << session.stackingTitles().join(u',').toStdString()
+            << "; the keyboard in " << session.focusTitle().toStdString();
     }
 
     /** A click on the first action, down to "Suffix", Tab past "Move Up" and "Move Down" to its
@@ -194,6 +199,8 @@ TEST_F(DesktopPickers, APickerAskedForAgainWhileOpenTakesTheKeyboard)
         SCOPED_TRACE(c.name);
         writeSettingsFile(false, c.topMostWindow);
         openRenamer();
+        if (HasFatalFailure())
+            return;
         QString renamer = session.window(renamerTitle);
         ASSERT_FALSE(renamer.isEmpty());
         const QRect client = session.clientRect(renamer);
@@ -209,13 +216,13 @@ TEST_F(DesktopPickers, APickerAskedForAgainWhileOpenTakesTheKeyboard)
 
         chooseInSuffixField(renamer, places, 3);  // "$current_time$"
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == timePickerTitle; }, limit))
-            << session.activeTitle().toStdString();
+            << session.activeTitle().toStdString() << "; " << session.stackingTitles().join(u',').toStdString();
 
         // A click into the field: the rename window has the keyboard; "$current_time$" is chosen
         // again from the field's list, which opens on it.
         click(renamer, places.suffixField.center());
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
-            << session.activeTitle().toStdString();
+            << session.activeTitle().toStdString() << "; " << session.stackingTitles().join(u',').toStdString();
         key({QStringLiteral("alt+Down")});
         key({QStringLiteral("Return")});
         EXPECT_TRUE(waitUntil([&] { return session.activeTitle() == timePickerTitle; }, limit))

@@ -23,14 +23,6 @@ class DesktopStacking : public DesktopTest {
 protected:
     static constexpr int limit = DesktopSession::StartLimitMs;
 
-    /** True when the window `upper` is stacked above the window `lower` (ids as xdotool gives
-     *  them). */
-    bool higher(const QString &upper, const QString &lower) const
-    {
-        const QStringList order = session.stackingIds();
-        return order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
-    }
-
     std::string stackText() const { return session.stackingTitles().join(u',').toStdString(); }
 
     /** The pointer on a task bar at the screen's bottom, where no window lies, as a user's
@@ -72,13 +64,15 @@ protected:
         ASSERT_FALSE(session.window(renamerTitle).isEmpty());
     }
 
-    /** "&Rename" in the main window: the rename window in front with the keyboard. */
+    /** "&Rename" in the main window: the rename window in front with the keyboard, stacked over
+     *  the main window. */
     void openRenamer()
     {
         ASSERT_TRUE(activate(mainTitle)) << session.activeTitle().toStdString();
         key({QStringLiteral("alt+r")});
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
             << session.activeTitle().toStdString();
+        ASSERT_TRUE(waitInFront(renamerTitle, mainTitle)) << stackText();
     }
 
     /** A click on the first action of the rename window, down to "Suffix", Tab past "Move Up"
@@ -217,8 +211,9 @@ TEST_F(DesktopStacking, ABoxGivenTheKeyboardForAClickOnTheWindowItBlocksComesInF
             ASSERT_FALSE(mainFrame.isEmpty());
             const QRect renamerClient = session.clientRect(renamer);
             const int x = mainFrame.right() + 100 - renamerClient.width();
-            session.tool({QStringLiteral("windowmove"), renamer, QString::number(x), QString::number(renamerClient.y())});
-            ASSERT_TRUE(waitUntil([&] { return session.frameRect(renamer).right() > mainFrame.right() + 50; }, limit));
+            ASSERT_TRUE(moveWindow(renamer, {x, renamerClient.y()},
+                                   [&] { return session.frameRect(renamer).right() > mainFrame.right() + 50; }))
+                << "the rename window's frame right edge " << session.frameRect(renamer).right();
             const RenamerPlaces places = layOutRenamer(renamerClient.size(), home());
             click(renamer, places.fileSelection.center());
             ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == main && higher(main, renamer); }, limit))

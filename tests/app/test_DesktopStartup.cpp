@@ -475,6 +475,7 @@ TEST_F(DesktopStartup, AnOpenPickerStaysInFrontOfTheRenameWindowClickedAndLiesAg
         session.tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+r")});
         ASSERT_TRUE(waitUntil([&] { return session.activeTitle() == renamerTitle; }, limit))
             << session.activeTitle().toStdString();
+        ASSERT_TRUE(waitInFront(renamerTitle, QStringLiteral("Morvane"))) << session.stackingTitles().join(u',').toStdString();
         QString renamer = session.window(renamerTitle);
         ASSERT_FALSE(renamer.isEmpty());
         const QRect client = session.clientRect(renamer);

@@ -4,13 +4,17 @@
 #include "GIF.h"
 #include "GifDecoder.h"
 #include "TestFiles.h"
+#include "WithoutPermissionOverride.h"
 #include "cDIBSection.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 
 using common::Bitmap;
 using common::cDIBSection;
@@ -191,22 +195,74 @@ TEST(GIF, ProgressAndOneSaveAtATime)
     EXPECT_TRUE(gif.SaveGIF(picture, dir.filePath("b.gif"))) << "usable again after a save";
 }
 
+// A file at the path is replaced as a whole whatever its own permissions, as its owner meets
+// them (a test run as root gives up its permission override): only the folder's permission
+// decides, as it does for a removal. The new file keeps the old one's permissions with its
+// owner's write permission added; a link stays a link and its file is replaced. What cannot be
+// written (a read-only folder, a FIFO, a missing folder, a picture GIF cannot hold) leaves the
+// old file byte for byte and no temporary beside it.
 TEST(GIF, ReplacesAReadOnlyFileAndRefusesWhatItCannotWrite)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("old.gif");
-    testfiles::writeFile(path, "old contents");
-    QFile::setPermissions(path, QFileDevice::ReadOwner);
-    GIF gif;
     const Bitmap picture = indexed(2, 2, [](int x, int) { return x; });
-    ASSERT_TRUE(gif.SaveGIF(picture, path));
-    EXPECT_EQ(gifcheck::decode(testfiles::readFile(path)).pixels, indexesOf(picture));
-    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner);
+    const struct Case {
+        const char *what;
+        mode_t fileMode;
+        mode_t folderMode;
+        bool throughLink;
+        bool replaced;
+        mode_t modeAfter;  ///< of the file at the path (the link's file) once replaced
+    } cases[] = {
+        {"a read-only file", 0444, 0755, false, true, 0644},
+        {"a file for its owner's eyes only, read-only", 0400, 0755, false, true, 0600},
+        {"a read-only file of another group's reading", 0440, 0755, false, true, 0640},
+        {"a writable file", 0664, 0755, false, true, 0664},
+        {"a link to a read-only file", 0444, 0755, true, true, 0644},
+        {"a read-only file in a read-only folder", 0444, 0555, false, false, 0444},
+        {"a writable file in a read-only folder", 0644, 0555, false, false, 0644},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("pictures");
+        const QString file = folder + QStringLiteral("/old.gif");
+        testfiles::writeFile(file, "old contents");
+        const QString path = c.throughLink ? dir.filePath("link.gif") : file;
+        if (c.throughLink)
+            ASSERT_TRUE(QFile::link(file, path));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        GIF gif;
+        bool saved = false;
+        {
+            WithoutPermissionOverride asItsOwner;
+            ASSERT_TRUE(asItsOwner.ok());
+            saved = gif.SaveGIF(picture, path);
+        }
+        EXPECT_EQ(saved, c.replaced);
+        if (c.replaced)
+            EXPECT_EQ(gifcheck::decode(testfiles::readFile(file)).pixels, indexesOf(picture));
+        else
+            EXPECT_EQ(testfiles::readFile(file), "old contents");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("old.gif")})
+            << "nothing left beside it";
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
 
+    GIF gif;
+    QTemporaryDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.gif")).constData(), 0644), 0);
+    EXPECT_FALSE(gif.SaveGIF(picture, dir.filePath("fifo.gif"))) << "refused at once, never waiting for a reader";
     EXPECT_FALSE(gif.SaveGIF(Bitmap::indexed(0, 5), dir.filePath("empty.gif")));
     EXPECT_FALSE(gif.SaveGIF(Bitmap::indexed(70000, 1), dir.filePath("wide.gif")));
     EXPECT_FALSE(gif.SaveGIF(picture, dir.filePath("no/such/folder.gif")));
     EXPECT_FALSE(QFile::exists(dir.filePath("empty.gif")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("fifo.gif")});
 }
 
 TEST(cDIBSection, SectionMemoryAndCopies)

@@ -263,10 +263,12 @@ void killWhenDone(size_t depth)
 
 } // namespace
 
-// Killed once a folder copy has done five of its ten read-only (0555) subfolders, a copy or move
-// leaves a temporary whose folders are all still open to their owner (their own bits are given
-// only when the whole copy is in place), so that its owner can remove it without a permission
-// override. Given whole, the copy's folders have their own bits.
+// Killed once a folder copy has done five of its ten subfolders, each with read-only (0555)
+// folders, a copy or move leaves a temporary whose folders are all still open to their owner
+// (their own bits are given only when the whole copy is in place), so that its owner can remove
+// it without a permission override. Given whole, the copy's folders have their own bits. A copy
+// takes read-only folders that hold files; a move only read-only folders its user may remove
+// (empty ones), as any user's move of anything else is refused before it starts.
 TEST_F(FsoCopyWhole, AKilledFolderCopyLeavesWhatItsOwnerCanRemove)
 {
     for (const Way &way : ways) {
@@ -278,9 +280,14 @@ TEST_F(FsoCopyWhole, AKilledFolderCopyLeavesWhatItsOwnerCanRemove)
             for (int i = 0; i < 10; ++i) {
                 const QString sub = source + QStringLiteral("/ro%1").arg(i);
                 ASSERT_TRUE(QDir().mkpath(sub + QStringLiteral("/inner")));
+                ASSERT_TRUE(QDir().mkpath(sub + QStringLiteral("/sealed")));
                 makeFile(sub + QStringLiteral("/a.txt"), 100, i);
-                ASSERT_EQ(::chmod(raw(sub + QStringLiteral("/inner")).constData(), 0555), 0);
-                ASSERT_EQ(::chmod(raw(sub).constData(), 0555), 0);
+                makeFile(sub + QStringLiteral("/inner/b.txt"), 100, i + 10);
+                ASSERT_EQ(::chmod(raw(sub + QStringLiteral("/sealed")).constData(), 0555), 0);
+                if (!move) {
+                    ASSERT_EQ(::chmod(raw(sub + QStringLiteral("/inner")).constData(), 0555), 0);
+                    ASSERT_EQ(::chmod(raw(sub).constData(), 0555), 0);
+                }
             }
             const std::map<QString, QByteArray> original = tree(src);
 
@@ -302,7 +309,7 @@ TEST_F(FsoCopyWhole, AKilledFolderCopyLeavesWhatItsOwnerCanRemove)
                 ++folders;
                 EXPECT_EQ(fsotest::statOf(folder).st_mode & S_IRWXU, mode_t(S_IRWXU)) << folder.toStdString();
             }
-            EXPECT_GE(folders, 10) << "five subfolders done, each with its inner folder";
+            EXPECT_GE(folders, 15) << "five subfolders done, each with its two folders";
             {
                 WithoutPermissionOverride owner;
                 ASSERT_TRUE(owner.ok());
@@ -314,8 +321,11 @@ TEST_F(FsoCopyWhole, AKilledFolderCopyLeavesWhatItsOwnerCanRemove)
             const fsotest::MoveCallsFor restore(way.injected);
             const vb::Status again = copyOrMove(move, true, source, to + QStringLiteral("/album"));
             ASSERT_TRUE(again) << again.description.toStdString();
-            EXPECT_EQ(fsotest::statOf(to + QStringLiteral("/album/ro3")).st_mode & 07777, 0555u);
-            EXPECT_EQ(fsotest::statOf(to + QStringLiteral("/album/ro3/inner")).st_mode & 07777, 0555u);
+            EXPECT_EQ(fsotest::statOf(to + QStringLiteral("/album/ro3")).st_mode & 07777,
+                      move ? fsotest::statOf(src).st_mode & 07777 : 0555u);
+            EXPECT_EQ(fsotest::statOf(to + QStringLiteral("/album/ro3/inner")).st_mode & 07777,
+                      move ? fsotest::statOf(src).st_mode & 07777 : 0555u);
+            EXPECT_EQ(fsotest::statOf(to + QStringLiteral("/album/ro3/sealed")).st_mode & 07777, 0555u);
             if (!move)
                 testfiles::removeTree(source);
             testfiles::removeTree(to + QStringLiteral("/album"));

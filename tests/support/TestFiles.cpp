@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 namespace testfiles {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -43,37 +46,86 @@ QByteArray readFile(const QString &path)
 
 namespace {
 
-// Empties the folder open as `folder` (the descriptor is closed): every entry is unlinked by its
-// bytes, a folder emptied first. Returns whether every entry went.
-bool emptyFolder(int folder)
+// The names in the folder open as `folder` (the descriptor stays open), after giving the folder
+// the permissions its entries need to go; an empty list when it cannot be read.
+std::vector<std::string> namesIn(int folder)
 {
     // A folder without write permission cannot lose its entries.
     (void)::fchmod(folder, 0700);
-    DIR *listing = ::fdopendir(folder);
+    std::vector<std::string> names;
+    const int own = ::dup(folder);
+    DIR *listing = own < 0 ? nullptr : ::fdopendir(own);
     if (!listing) {
-        ::close(folder);
-        return false;
+        if (own >= 0)
+            ::close(own);
+        return names;
     }
-    bool emptied = true;
     while (const dirent *entry = ::readdir(listing)) {
-        const char *name = entry->d_name;
-        if (!std::strcmp(name, ".") || !std::strcmp(name, ".."))
-            continue;
-        if (::unlinkat(::dirfd(listing), name, 0) == 0)
-            continue;
-        if (errno != EISDIR) {
-            emptied = false;
-            continue;
-        }
-        int inner = ::openat(::dirfd(listing), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0 && errno == EACCES) {
-            (void)::fchmodat(::dirfd(listing), name, 0700, 0);
-            inner = ::openat(::dirfd(listing), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        }
-        if (inner < 0 || !emptyFolder(inner) || ::unlinkat(::dirfd(listing), name, AT_REMOVEDIR) != 0)
-            emptied = false;
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
     }
     ::closedir(listing);
+    return names;
+}
+
+// Opens the folder `name` in `parent` for reading, opening it up first when it has no read or
+// search permission; -1 when it cannot be opened (a link is never followed).
+int openFolder(int parent, const char *name)
+{
+    int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0 && errno == EACCES) {
+        (void)::fchmodat(parent, name, 0700, 0);
+        folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    return folder;
+}
+
+// Empties the folder open as `folder` (the descriptor is closed): every entry is unlinked by its
+// bytes, a folder emptied first. However deep the tree, at most two descriptors are open at a
+// time (a folder is left for its parent through ".."), so that a chain deeper than the open-file
+// limit goes too. Returns whether every entry went.
+bool emptyFolder(int folder)
+{
+    struct Level {
+        std::vector<std::string> names;
+        size_t next = 0;
+    };
+    std::vector<Level> levels;
+    levels.push_back({namesIn(folder)});
+    bool emptied = true;
+    while (folder >= 0) {
+        Level &level = levels.back();
+        if (level.next == level.names.size()) {
+            levels.pop_back();
+            if (levels.empty())
+                break;
+            // Back to the parent, to remove the folder just emptied.
+            const int parent = ::openat(folder, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(folder);
+            folder = parent;
+            if (folder >= 0 && ::unlinkat(folder, levels.back().names[levels.back().next].c_str(), AT_REMOVEDIR) != 0)
+                emptied = false;
+            ++levels.back().next;
+            continue;
+        }
+        const char *name = level.names[level.next].c_str();
+        if (::unlinkat(folder, name, 0) == 0) {
+            ++level.next;
+            continue;
+        }
+        const int inner = errno == EISDIR ? openFolder(folder, name) : -1;
+        if (inner < 0) {
+            emptied = false;
+            ++level.next;
+            continue;
+        }
+        ::close(folder);
+        folder = inner;
+        levels.push_back({namesIn(folder)});
+    }
+    if (folder < 0)
+        return false;
+    ::close(folder);
     return emptied;
 }
 
