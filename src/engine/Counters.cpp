@@ -65,12 +65,28 @@ void resetCounter(const CounterSettings &settings, CounterState &state)
 QString nextCounterValue(const CounterSettings &settings, CounterState &state)
 {
     const int32_t n = state.CounterValue;
-    const QString digits = QString::number(n);
+    // The number's digits, a minus sign first when below zero, written from the end.
+    char16_t digits[12];
+    qsizetype start = sizeof digits / sizeof *digits;
+    uint32_t rest = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+    do {
+        digits[--start] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (n < 0)
+        digits[--start] = u'-';
+    const qsizetype length = qsizetype(sizeof digits / sizeof *digits) - start;
     const int width = readOnce(settings.CounterPadWidth, state.ReadPadWidthText, state.ReadPadWidth, state.PadWidthRead);
-    const QString pad = padding(width - chars::Len(digits), settings.CounterPadChar);
+    const int padCount = width - int(length);
+    const QString padChar = padCount > 0 ? chars::First(settings.CounterPadChar) : QString();
     QString value;
-    value.reserve(settings.CounterPrefix.size() + pad.size() + digits.size() + settings.CounterSuffix.size());
-    value.append(settings.CounterPrefix).append(pad).append(digits).append(settings.CounterSuffix);
+    value.reserve(settings.CounterPrefix.size() + (padCount > 0 ? padCount * padChar.size() : 0) + length
+                  + settings.CounterSuffix.size());
+    value.append(settings.CounterPrefix);
+    for (int k = 0; k < padCount; ++k)
+        value.append(padChar);
+    value.append(reinterpret_cast<const QChar *>(digits + start), length);
+    value.append(settings.CounterSuffix);
     const int64_t next = int64_t(n) + readOnce(settings.CounterStep, state.ReadStepText, state.ReadStep, state.StepRead);
     if (next < INT32_MIN || next > INT32_MAX)
         throw vb::Error(vb::Overflow);

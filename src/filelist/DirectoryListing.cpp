@@ -100,10 +100,14 @@ FileStat FolderHandle::stat(const char *rawName) const
 {
     if (m_fd < 0)
         return FileStat::Read(m_folder + rawName);
+    // The entry itself first: a missing name costs one look-up, and only a link is followed.
     struct stat st {};
-    if (::fstatat(m_fd, rawName, &st, 0) == 0 || ::fstatat(m_fd, rawName, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return fromStat(st);
-    return {};
+    if (::fstatat(m_fd, rawName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    struct stat followed {};
+    if (S_ISLNK(st.st_mode) && ::fstatat(m_fd, rawName, &followed, 0) == 0)
+        return fromStat(followed);
+    return fromStat(st);
 }
 
 const FolderHandle &OpenFolder::handle(const QString &folder)

@@ -588,28 +588,46 @@ void ItemRenamer::forgetFolder()
 
 vb::Status ItemRenamer::rename(const QString &folder, const QString &oldName, const QString &newName, bool isFolder)
 {
-    const QString target = pathparts::joined(folder, newName);
-    if (CheckItemName(newName) && !oldName.contains(u'/')) {
-        if (m_fd < 0 || folder != m_folder) {
-            forgetFolder();
-            m_fd = ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (m_fd >= 0)
-                m_folder = folder;
-        }
-        if (m_fd >= 0) {
-            const pathcodec::NativePath from(oldName), to(newName);
-            const detail::Renamed renamed = detail::renameNoReplace(m_fd, from.c_str(), to.c_str(), g_calls);
-            // Paths below a renamed folder name other items now: the next one walks to its folder again.
-            if (isFolder && (renamed.err == 0 || renamed.caseOnly))
-                forgetFolder();
-            // A rename to another spelling of the item's own name tells its own answer, as does
-            // one made over a placeholder another program wrote into.
-            if (renamed.err == 0 || renamed.caseOnly || renamed.wroteMeanwhile())
-                return renameStatus(renamed, target);
-        }
+    if (!CheckItemName(oldName) || !CheckItemName(newName))
+        return moveByPath(folder, oldName, newName, isFolder);
+    return renameCheckedNames(folder, oldName, newName, isFolder);
+}
+
+vb::Status ItemRenamer::renameCheckedNames(const QString &folder, const QString &oldName, const QString &newName,
+                                           bool isFolder)
+{
+    if (m_fd < 0 || folder != m_folder) {
+        forgetFolder();
+        m_fd = ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd >= 0)
+            m_folder = folder;
     }
-    // Whatever stopped it, the checked move by path gives the answer (and the fallbacks).
+    if (m_fd >= 0) {
+        const pathcodec::NativePath from(oldName), to(newName);
+        // The names are lent, not copied: what the rename gives back is read before they go.
+        const QByteArray s = QByteArray::fromRawData(from.c_str(), qsizetype(std::strlen(from.c_str())));
+        const QByteArray t = QByteArray::fromRawData(to.c_str(), qsizetype(std::strlen(to.c_str())));
+        const detail::Renamed renamed = detail::renameNoReplace(m_fd, s, t, g_calls);
+        // Paths below a renamed folder name other items now: the next one walks to its folder again.
+        if (isFolder && (renamed.err == 0 || renamed.caseOnly))
+            forgetFolder();
+        if (renamed.err == 0 && renamed.leftAs.isEmpty() && !renamed.wroteMeanwhile())
+            return vb::Status::ok();
+        // A rename to another spelling of the item's own name tells its own answer, as does
+        // one made over a placeholder another program wrote into.
+        if (renamed.err == 0 || renamed.caseOnly || renamed.wroteMeanwhile())
+            return renameStatus(renamed, pathparts::joined(folder, newName));
+    }
+    return moveByPath(folder, oldName, newName, isFolder);
+}
+
+// Whatever stopped a rename inside its folder, the checked move by path gives the answer (and
+// the fallbacks).
+vb::Status ItemRenamer::moveByPath(const QString &folder, const QString &oldName, const QString &newName,
+                                   bool isFolder)
+{
     const QString source = pathparts::joined(folder, oldName);
+    const QString target = pathparts::joined(folder, newName);
     return isFolder ? MoveFolder(source, target) : MoveFile(source, target);
 }
 

@@ -117,8 +117,13 @@ public:
     ItemRenamer &operator=(const ItemRenamer &) = delete;
 
     vb::Status rename(const QString &folder, const QString &oldName, const QString &newName, bool isFolder);
+    /** As rename, for names that have passed CheckItemName already (the caller's own check). */
+    vb::Status renameCheckedNames(const QString &folder, const QString &oldName, const QString &newName,
+                                  bool isFolder);
 
 private:
+    static vb::Status moveByPath(const QString &folder, const QString &oldName, const QString &newName,
+                                 bool isFolder);
     void forgetFolder();
     QString m_folder;
     int m_fd = -1;

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringTokenizer>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace vb {
@@ -27,10 +28,11 @@ void appendPadded(QString &out, int v, int width)
         digits[n++] = char16_t(u'0' + v % 10);
         v /= 10;
     } while (v > 0);
-    while (n < width)
+    while (n < width && n < int(sizeof digits / sizeof *digits))
         digits[n++] = u'0';
-    while (n > 0)
-        out += QChar(digits[--n]);
+    // The digits were made from the last; they go into the text first to last, in one append.
+    std::reverse(digits, digits + n);
+    out.append(reinterpret_cast<const QChar *>(digits), n);
 }
 
 void appendTwoDigits(QString &out, int v) { appendPadded(out, v, 2); }

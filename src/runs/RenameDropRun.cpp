@@ -42,10 +42,10 @@ std::vector<FailedRename> RenameAllRows(engine::PreviewTable &grid,
             failed.push_back({row, r.Path + r.Original, r.Path + r.Preview, st.description});
     };
     // The rows were looked up when they were made: each one is renamed by name inside its
-    // folder, without a look-up of its own.
+    // folder, without a look-up of its own. The loop has checked both names before it moves.
     fso::ItemRenamer renamer;
     hooks.move = [&renamer](const engine::PreviewRow &r) {
-        return renamer.rename(r.Path, r.Original, r.Preview, r.Type == ShellFolderTypeName);
+        return renamer.renameCheckedNames(r.Path, r.Original, r.Preview, r.Type == ShellFolderTypeName);
     };
     engine::RenameRows(grid, hooks);
     return failed;
