@@ -6,6 +6,7 @@
 #include "PreviewTable.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <system_error>
 
 namespace runs {
@@ -15,6 +16,16 @@ namespace {
 // The preview wakes the waiting threads once every so many rows, not at each one.
 constexpr size_t RowsPerWake = 32;
 constexpr size_t MostThreads = 3;
+
+// The cores this process may run on (a run started under `taskset` or in a container limited to
+// a few gets only those), whatever the machine has.
+size_t usableCores()
+{
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return size_t(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 } // namespace
 
@@ -31,7 +42,7 @@ void NewNameLookAhead::previewed(const engine::PreviewTable &grid, size_t rows, 
     }
     if (!m_started) {
         m_started = true;
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t cores = usableCores();
         const size_t wanted = std::min(MostThreads, cores - 1);
         if (grid.Rows() < FewestRows || wanted == 0)
             return;

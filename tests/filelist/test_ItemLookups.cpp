@@ -1,5 +1,6 @@
 // Listed items looked up again (the filters' re-list): each item is found as a look-up by its
 // path finds it, however its items lie in folders, and only a few folders are open at any time.
+#include "DirectoryListing.h"
 #include "EntryStats.h"
 #include "ItemLookups.h"
 #include "OpenDescriptors.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace filelist;
 
@@ -78,5 +80,45 @@ TEST(ItemLookups, ManyFoldersAreLookedUpWithOnlyAFewOpen)
         EXPECT_TRUE(found[items.size() - 2].found && found[items.size() - 2].isDir) << "the folder itself";
         EXPECT_TRUE(found.back().found && !found.back().isDir);
         EXPECT_EQ(found.back().size, found[2].size);
+    }
+}
+
+// An entry looked up inside its open folder is described as a look-up by its path describes it:
+// a link by what it leads to, a link that leads nowhere (or round in a loop) as itself.
+TEST(ItemLookups, AnEntryOfAnOpenFolderIsFoundAsItsPathIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    testfiles::writeFile(folder + QStringLiteral("file"), QByteArray(5, 'x'));
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("folder")));
+    const auto link = [&](const char *target, const char *name) {
+        return ::symlink(target, QFile::encodeName(folder + QLatin1String(name)).constData()) == 0;
+    };
+    ASSERT_TRUE(link("file", "to-file") && link("folder", "to-folder") && link("nowhere", "dangling")
+                && link("loop-b", "loop-a") && link("loop-a", "loop-b"));
+    struct Case {
+        const char *name;
+        bool found;
+        bool isDir;
+        qint64 size;
+    };
+    const Case cases[] = {
+        {"file", true, false, 5},       {"folder", true, true, 0},   {"to-file", true, false, 5},
+        {"to-folder", true, true, 0},   {"dangling", true, false, 7}, {"loop-a", true, false, 6},
+        {"missing", false, false, 0},
+    };
+    const FolderHandle handle(folder);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileStat got = handle.stat(c.name);
+        const FileStat byPath = FileStat::Read(folder + QLatin1String(c.name));
+        ASSERT_EQ(got.found, c.found);
+        EXPECT_EQ(got.isDir, c.isDir);
+        EXPECT_EQ(got.size, c.size);
+        EXPECT_EQ(got.found, byPath.found);
+        EXPECT_EQ(got.isDir, byPath.isDir);
+        EXPECT_EQ(got.size, byPath.size);
+        EXPECT_EQ(got.mtime, byPath.mtime);
     }
 }
