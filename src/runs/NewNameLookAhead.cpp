@@ -15,9 +15,7 @@ namespace {
 
 // The preview wakes the waiting threads once every so many rows, not at each one.
 constexpr size_t RowsPerWake = 32;
-// One thread keeps ahead of the preview on its own: more finished no sooner, side by side, on
-// an idle machine or a busy one, and took CPU time from whatever else was running.
-constexpr size_t MostThreads = 1;
+constexpr size_t MostThreads = 3;
 
 // The cores this process may run on (a run started under `taskset` or in a container limited to
 // a few gets only those), whatever the machine has.

@@ -1,12 +1,11 @@
 #pragma once
 /**
- * Looks up the new names of a long preview on a thread of its own (none when the run may use
- * one core only) while the preview goes on, so that the rename finds each name already known to
- * be free: the kernel then looks for the name in the folder once, on that thread, rather than
- * inside the rename, where the folder is locked and the renames of a folder run one at a time.
- * What the look-ups find is not used; a name they have not reached when the preview ends is
- * looked up by its rename as before. The look-ups stop when the preview leaves its rows, before
- * the first rename.
+ * Looks up the new names of a long preview on a few threads of its own while the preview goes
+ * on, so that the rename finds each name already known to be free: the kernel then looks for
+ * the name in the folder once, on those threads, rather than inside the rename, where the
+ * folder is locked and the renames of a folder run one at a time. What the look-ups find is not
+ * used; a name they have not reached when the preview ends is looked up by its rename as
+ * before. The look-ups stop when the preview leaves its rows, before the first rename.
  */
 #include <QString>
 
