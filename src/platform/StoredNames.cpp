@@ -62,33 +62,33 @@ QString StoredNames::of(const QString &folder, const QString &name)
 {
     if (name.isEmpty() || !mayFold(folder))
         return name;
+    // One descriptor of the folder for its listing and both looks: the names are asked of the
+    // folder that was listed, whatever is renamed in its path meanwhile.
+    const int fd = ::open(pathcodec::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return name;
     const QByteArray given = pathcodec::encode(name);
     if (m_listed != folder || m_listed.isNull()) {
         m_listed = folder;
         m_names.clear();
         m_byFolded.clear();
-        const int fd = ::open(pathcodec::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QList<QByteArray> names;
-        if (fd >= 0) {
-            detail::readNames(fd, names);
-            ::close(fd);
-        }
+        detail::readNames(fd, names);
         for (const QByteArray &entry : names) {
             m_names.insert(entry);
             m_byFolded.insert(folded(entry), entry);
         }
     }
-    if (m_names.contains(given))
-        return name;
-    const QList<QByteArray> spellings = m_byFolded.values(folded(given));
-    if (spellings.size() != 1)
-        return name;
-    struct stat byGiven, byKept;
-    const QByteArray base = pathcodec::encode(folder == u'/' ? folder : folder + u'/');
-    if (::lstat((base + given).constData(), &byGiven) != 0 || ::lstat((base + spellings[0]).constData(), &byKept) != 0
-        || !sameLook(byGiven, byKept))
-        return name;
-    return pathcodec::decode(spellings[0]);
+    QString stored = name;
+    if (!m_names.contains(given)) {
+        const QList<QByteArray> spellings = m_byFolded.values(folded(given));
+        struct stat byGiven, byKept;
+        if (spellings.size() == 1 && ::fstatat(fd, given.constData(), &byGiven, AT_SYMLINK_NOFOLLOW) == 0
+            && ::fstatat(fd, spellings[0].constData(), &byKept, AT_SYMLINK_NOFOLLOW) == 0 && sameLook(byGiven, byKept))
+            stored = pathcodec::decode(spellings[0]);
+    }
+    ::close(fd);
+    return stored;
 }
 
 QString EntryHolding(const QString &path)
